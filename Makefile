@@ -1,0 +1,32 @@
+# Entry points for people and CI. Each target bootstraps what it needs first.
+JOBS ?= $(shell nproc)
+BUILD_TEST ?= build/test
+BUILD_RELEASE ?= build/release
+
+.PHONY: run test bench bootstrap release install-check clean
+
+bootstrap:
+	./scripts/bootstrap.sh
+
+$(BUILD_RELEASE)/CMakeCache.txt: | bootstrap
+	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=Release -DLAVIX_BUILD_TESTS=OFF -DLAVIX_BUILD_BENCH=ON
+
+release: bootstrap $(BUILD_RELEASE)/CMakeCache.txt
+	cmake --build $(BUILD_RELEASE) -j $(JOBS)
+
+# The tool's main job.
+run: release
+	./scripts/demo.sh $(BUILD_RELEASE)/tools/lavix
+
+# Sanitized build, every test.
+test: bootstrap
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DLAVIX_SANITIZE=ON -DLAVIX_BUILD_TESTS=ON
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+	./scripts/install-check.sh
+
+bench: release
+	for b in $(BUILD_RELEASE)/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf build

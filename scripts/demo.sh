@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# The lavix tool's main job, as `make run` shows it.
+set -euo pipefail
+lavix=${1:-build/release/tools/lavix}
+"$lavix" --version
+# the message table joins here once it exists

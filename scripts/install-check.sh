@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the library into a scratch prefix and builds a tiny consumer
+# against it twice: once with find_package(lavix), once with pkg-config.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S "$root" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DLAVIX_BUILD_TESTS=OFF \
+      -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
+cmake --build "$work/build" -j "$(nproc)" >/dev/null
+cmake --install "$work/build" >/dev/null
+
+cmake -S "$root/tests/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/consumer" >/dev/null
+LD_LIBRARY_PATH="$work/prefix/lib" "$work/consumer/consumer"
+
+PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig:$work/prefix/lib/x86_64-linux-gnu/pkgconfig" \
+  g++ -o "$work/consumer-pc" "$root/tests/consumer/main.cpp" $(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs lavix)
+LD_LIBRARY_PATH="$work/prefix/lib" "$work/consumer-pc"
+echo "install-check: find_package(lavix) and pkg-config consumers built and ran"

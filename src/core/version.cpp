@@ -1,0 +1,7 @@
+#include "core/version.h"
+
+namespace Kel {
+
+const char* LibraryVersion() { return LAVIX_VERSION; }
+
+}  // namespace Kel
