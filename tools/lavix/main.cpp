@@ -1,42 +1,72 @@
-#include <cstring>
+#include <algorithm>
 #include <iostream>
-#include <string_view>
+#include <string>
+#include <vector>
 
-#include "core/errors.h"
+#include "commands.h"
 #include "core/version.h"
+
+namespace LavixTool {
+
+namespace {
+std::vector<Command>& Registry() {
+    static std::vector<Command> commands;
+    return commands;
+}
+}  // namespace
+
+bool RegisterCommand(const Command& command) {
+    Registry().push_back(command);
+    return true;
+}
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+}  // namespace LavixTool
 
 namespace {
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: lavix <command> [options]\n"
-           "\n"
-           "commands:\n"
-           "  --version        print the library version\n"
-           "  --help           print this help\n";
+    out << "usage: lavix <command> [arguments]\n\ncommands:\n";
+    std::vector<LavixTool::Command> sorted = LavixTool::Commands();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (const auto& c : sorted) {
+        std::string name(c.name);
+        name.resize(std::max<size_t>(name.size() + 2, 18), ' ');
+        out << "  " << name << c.summary << "\n";
+    }
+    out << "  --version         print the library version\n"
+           "  --help            print this help\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    using namespace LavixTool;
     try {
         if (argc < 2) {
             PrintUsage(std::cerr);
-            return 2;
+            return kExitUsage;
         }
-        std::string_view command = argv[1];
+        const std::string command = argv[1];
         if (command == "--version" || command == "version") {
             std::cout << "lavix " << Kel::LibraryVersion() << "\n";
-            return 0;
+            return kExitOk;
         }
         if (command == "--help" || command == "help") {
             PrintUsage(std::cout);
-            return 0;
+            return kExitOk;
+        }
+        const std::vector<std::string> args(argv + 2, argv + argc);
+        for (const auto& c : Commands()) {
+            if (c.name == command) return c.run(args, std::cout, std::cerr);
         }
         std::cerr << "lavix: unknown command '" << command << "'\n";
         PrintUsage(std::cerr);
-        return 2;
+        return kExitUsage;
     } catch (const std::exception& e) {
         std::cerr << "lavix: " << e.what() << "\n";
-        return 1;
+        return kExitFailure;
     }
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace LavixTool {
+
+// Exit codes shared by every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // the job could not be done (I/O, internal error)
+inline constexpr int kExitUsage = 2;    // bad arguments or invalid input text
+
+using CommandArgs = std::span<const std::string>;
+
+// One `lavix <name> ...` command. `run` gets the arguments after the name.
+struct Command {
+    std::string_view name;
+    std::string_view summary;  // one line for `lavix --help`
+    int (*run)(CommandArgs args, std::ostream& out, std::ostream& err);
+};
+
+// Each command file registers itself at start-up:
+//   static const bool kRegistered = LavixTool::RegisterCommand({"barcode", "...", &RunBarcode});
+bool RegisterCommand(const Command& command);
+const std::vector<Command>& Commands();
+
+}  // namespace LavixTool
