@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libpcre2-dev libcpp-httplib-dev libssl-dev
   # test oracles: real barcode decoders
   libzxing-dev zbar-tools
+  # linear barcode oracle (zint CLI) and benchmark rival (libzint)
+  zint libzint-dev
 )
 
 missing=()
