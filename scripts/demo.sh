@@ -3,4 +3,4 @@
 set -euo pipefail
 lavix=${1:-build/release/tools/lavix}
 "$lavix" --version
-# the message table joins here once it exists
+"$lavix" messages --count
