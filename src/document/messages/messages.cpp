@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "core/text_compare.h"
 #include "document/messages/builtin_messages.h"
 #include "document/messages/ini_text.h"
 #include "document/messages/message_categories.h"
@@ -112,7 +113,7 @@ void ApplyLanguageText(TMsgTable& table, std::string_view text) {
     const std::vector<Messages::TIniPair> pairs = Messages::ParseIniText(text);
     for (const auto& category : Messages::kMsgCategories) {
         for (const auto& pair : pairs) {
-            if (Messages::SameSectionName(pair.Section, category.Section)) table.Set(pair.Name, pair.Value);
+            if (Utils::SameTextAscii(pair.Section, category.Section)) table.Set(pair.Name, pair.Value);
         }
     }
 }

@@ -10,7 +10,6 @@ namespace {
 
 using Kel::Messages::FormatIniValue;
 using Kel::Messages::ParseIniText;
-using Kel::Messages::SameSectionName;
 using Kel::Messages::TIniPair;
 
 std::string Show(const std::vector<TIniPair>& pairs) {
@@ -85,13 +84,6 @@ TEST(IniText, FormatValueRoundTrips) {
         ASSERT_EQ(parsed.size(), 1u) << "value <" << value << ">";
         EXPECT_EQ(parsed[0].Value, value) << "value <" << value << "> written as <" << written << ">";
     }
-}
-
-TEST(IniText, SectionNamesIgnoreAsciiCase) {
-    EXPECT_TRUE(SameSectionName("Error", "error"));
-    EXPECT_TRUE(SameSectionName("PROPERTIES", "Properties"));
-    EXPECT_FALSE(SameSectionName("Error", "Errors"));
-    EXPECT_FALSE(SameSectionName("Info", "Inf0"));
 }
 
 }  // namespace
