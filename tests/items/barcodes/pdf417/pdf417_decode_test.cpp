@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,34 @@ TEST(Pdf417Decode, TextsRoundTripThroughAReader) {
         const auto result = Decode(symbol.Matrix);
         EXPECT_TRUE(result.Ok) << c.name << " \"" << Printable(c.text) << "\": " << result.Error;
         EXPECT_EQ(result.Bytes, c.text) << c.name << ": read \"" << Printable(result.Bytes) << "\"";
+    }
+}
+
+// Mixed texts drawn from pools that force every kind of switch: sub-mode
+// shifts and latches next to each other, short and long digit runs, bytes
+// between text. A fixed seed keeps failures reproducible.
+TEST(Pdf417Decode, RandomMixedTextsRoundTrip) {
+    const std::string pools[] = {
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", "0123456789",
+        ";<>@[\\]_`~!\"|(){}?'", "&#+%=^,:-.$/* ", "\r\n\t", std::string("\x00\x7F\x80\xC3\xFF\x1B", 6),
+    };
+    std::mt19937 random(417);
+    for (int round = 0; round < 150; ++round) {
+        std::string text;
+        const int pieces = 1 + static_cast<int>(random() % 8);
+        for (int p = 0; p < pieces; ++p) {
+            const std::string& pool = pools[random() % std::size(pools)];
+            // Digit runs sometimes long enough for numeric compaction.
+            const int length = 1 + static_cast<int>(random() % (pool.size() == 10 ? 30 : 6));
+            for (int i = 0; i < length; ++i) text += pool[random() % pool.size()];
+        }
+        const auto level = static_cast<Level>(random() % 10);
+        const auto symbol = BuildSymbol(text, level);
+        ASSERT_TRUE(symbol.Ok) << Printable(text);
+        const auto result = Decode(symbol.Matrix);
+        EXPECT_TRUE(result.Ok && result.Bytes == text)
+            << "\"" << Printable(text) << "\" read as \"" << Printable(result.Bytes) << "\" "
+            << result.Error;
     }
 }
 
