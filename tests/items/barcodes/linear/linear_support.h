@@ -1,0 +1,30 @@
+#pragma once
+
+// Helpers of the linear barcode tests: render a bar pattern as modules for
+// the decoder, and ask zint for its modules of the same text.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "items/barcodes/linear/barcode.h"
+
+namespace Kel::Barcodes::Testing {
+
+// The pattern as '1'/'0' modules, every element ElementWidth(class, m, r)
+// modules wide.
+std::string PatternModules(const std::string& pattern, int m = 1, float ratio = 3.0f);
+
+// Elements of a two-width pattern as "n"/"w" for bars and "_"/"=" for spaces.
+std::string NarrowWide(const std::string& pattern);
+
+// The same notation for zint's first row of modules (runs longer than one
+// module are wide).
+std::string NarrowWideOfModules(const std::string& modules);
+
+// zint's module rows ("1"/"0") for symbology number and data, with extra
+// command-line options; nullopt when zint is not installed or fails.
+std::optional<std::vector<std::string>> ZintRows(int symbology, const std::string& data,
+                                                 const std::string& options = "");
+
+}  // namespace Kel::Barcodes::Testing
