@@ -6,7 +6,7 @@
 namespace Kel::Diagramparsers {
 
 int TLVXDiagramModel::AddNode(std::string_view aID, std::string_view aText, TKELFlowType aShape,
-                              bool aHasShape, std::int8_t aSide, std::uint32_t aBackColor,
+                              bool aHasShape, std::int8_t aSide, Kel::Types::TAlphaColor aBackColor,
                               bool aHasBackColor) {
     if (aID.empty()) return -1;
     if (const auto it = fNodeIndex.find(aID); it != fNodeIndex.end()) {

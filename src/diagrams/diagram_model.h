@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/colors.h"
 #include "core/export.h"
 #include "diagrams/flow_type.h"
 
@@ -33,7 +34,7 @@ struct TKELDiagNode {
     TKELFlowType Shape = TKELFlowType::ftProcess;
     bool HasShape = false;
     std::int8_t Side = 0;
-    std::uint32_t BackColor = 0;  // ARGB
+    Kel::Types::TAlphaColor BackColor = 0;
     bool HasBackColor = false;
 };
 
@@ -92,7 +93,7 @@ public:
     // real label, and side and colour stay those of the first mention.
     // Returns the node's index, or -1 for an empty identifier.
     int AddNode(std::string_view aID, std::string_view aText, TKELFlowType aShape,
-                bool aHasShape, std::int8_t aSide, std::uint32_t aBackColor,
+                bool aHasShape, std::int8_t aSide, Kel::Types::TAlphaColor aBackColor,
                 bool aHasBackColor);
     int NodeIndexOf(std::string_view aID) const;
     void SetNodeInId(std::string_view aID, std::int32_t aInId);

@@ -1,9 +1,147 @@
 #include "diagrams/mermaid_parser.h"
 
+#include <span>
+
+#include "diagrams/diagram_text.h"
+#include "diagrams/mermaid_readers.h"
+#include "diagrams/regex.h"
+
 namespace Kel::Diagramparsers {
 
-void TLVXMermaidParser::Parse(std::string_view /*aText*/, TLVXDiagramModel& aModel) const {
+using namespace detail;
+
+namespace {
+
+constexpr std::string_view kUnclosedFrontMatter = "MERMAID_UNCLOSED_FRONTMATTER";
+
+struct TKindHeader {
+    TRegex Header;
+    TMermaidReader Reader;
+};
+
+// The diagram kinds that are not read line by line as flowchart or sequence,
+// in the order their headers are tried.
+std::span<const TKindHeader> KindHeaders() {
+    static const TKindHeader headers[] = {
+        {TRegex(R"(^stateDiagram(?:-v2)?$)", TRegex::IgnoreCase), &ReadStateDiagram},
+        {TRegex(R"(^classDiagram(?:-v2)?\b)"), &ReadClassDiagram},
+        {TRegex(R"(^mindmap\b)"), &ReadMindMap},
+        {TRegex(R"(^erDiagram\b)"), &ReadErDiagram},
+        {TRegex(R"(^requirementDiagram\b)"), &ReadRequirementDiagram},
+        {TRegex(R"(^gitGraph(?:\s|:|$))"), &ReadGitGraph},
+        {TRegex(R"(^timeline\b)"), &ReadTimeline},
+        {TRegex(R"(^journey\b)"), &ReadJourney},
+        {TRegex(R"(^C4(?:Context|Container|Component|Dynamic|Deployment))"), &ReadC4},
+        {TRegex(R"(^pie(?:\s|$))"), &ReadPie},
+        {TRegex(R"(^sankey(?:-beta)?$)"), &ReadSankey},
+        {TRegex(R"(^packet(?:-beta)?$)"), &ReadPacket},
+        {TRegex(R"(^kanban\b)"), &ReadKanban},
+        {TRegex(R"(^architecture-beta\b)"), &ReadArchitecture},
+        {TRegex(R"(^treemap(?:-beta)?$)"), &ReadTreemap},
+        {TRegex(R"(^block(?:-beta)?$)"), &ReadBlock},
+        {TRegex(R"(^quadrantChart\b)"), &ReadQuadrantChart},
+        {TRegex(R"(^xychart(?:-beta)?(?:\s+horizontal)?$)"), &ReadXyChart},
+        {TRegex(R"(^radar-beta\b)"), &ReadRadar},
+        {TRegex(R"(^venn-beta\b)"), &ReadVenn},
+        {TRegex(R"(^ishikawa-beta\b)"), &ReadIshikawa},
+        {TRegex(R"(^treeView-beta\b)"), &ReadTreeView},
+        {TRegex(R"(^gantt\b)"), &ReadGantt},
+    };
+    return headers;
+}
+
+// Index of the first body line after front matter, reporting an unclosed one.
+std::size_t BodyStart(const std::vector<TSourceLine>& aLines, TLVXDiagramModel& aModel) {
+    std::size_t first = 0;
+    while (first < aLines.size() && Trim(aLines[first].Text).empty()) ++first;
+    if (first == aLines.size() || Trim(aLines[first].Text) != "---") return 0;
+    for (std::size_t i = first + 1; i < aLines.size(); ++i)
+        if (Trim(aLines[i].Text) == "---") return i + 1;
+    aModel.AddDiagnostic(TKELDiagramDiagnosticSeverity::dsWarning, aLines[first].Number,
+                         kUnclosedFrontMatter, "Mermaid frontmatter has no closing --- delimiter.",
+                         aLines[first].Text);
+    return 0;
+}
+
+// Once a line has declared a flowchart or a sequence diagram, later lines are
+// its statements, even when one of them begins with the name of another kind
+// (a node called "gantt", say).
+bool IsFlowOrSequenceHeader(std::string_view aTrimmed) {
+    static const TRegex kFlowHeader(R"(^(?:graph|flowchart)\s*(TD|TB|BT|LR|RL)?\s*$)",
+                                    TRegex::IgnoreCase);
+    return StartsWithNoCase(aTrimmed, "sequenceDiagram") || kFlowHeader.IsMatch(aTrimmed);
+}
+
+void ReadFlowOrSequence(const std::vector<TSourceLine>& aLines, TLVXDiagramModel& aModel) {
+    static const TRegex kFlowHeader(R"(^(?:graph|flowchart)\s*(TD|TB|BT|LR|RL)?\s*$)",
+                                    TRegex::IgnoreCase);
+    static const TRegex kUnsupported(
+        R"(^(subgraph\b|end\b|direction\b|classDef\b|class\b|style\b|linkStyle\b|click\b|accTitle\b|accDescr\b|autonumber\b|activate\b|deactivate\b|loop\b|alt\b|else\b|opt\b|par\b|and\b|rect\b|box\b|critical\b|break\b|---))",
+        TRegex::IgnoreCase);
+    TRegexMatch match;
+    for (const TSourceLine& source : aLines) {
+        std::string_view line = Trim(source.Text);
+        if (const std::size_t comment = line.find("%%"); comment != std::string_view::npos)
+            line = Trim(line.substr(0, comment));
+        if (line.empty()) continue;
+        if (kFlowHeader.Search(line, &match)) {
+            aModel.SetKind(TKELDiagramKind::dkFlowChart);
+            const std::string_view dir = match.Group(1);
+            aModel.SetDirection(EqualsNoCase(dir, "LR") || EqualsNoCase(dir, "RL")
+                                    ? TKELFlowDirection::fdLeftRight
+                                    : TKELFlowDirection::fdTopDown);
+            continue;
+        }
+        if (StartsWithNoCase(line, "sequenceDiagram")) {
+            aModel.SetKind(TKELDiagramKind::dkSequence);
+            continue;
+        }
+        if (ReadTitleLine(line, aModel, false)) continue;
+        if (kUnsupported.IsMatch(line)) {
+            ReportUnsupported(aModel, source);
+            continue;
+        }
+        const std::size_t before = aModel.Nodes().size() + aModel.Edges().size() +
+                                   aModel.Participants().size() + aModel.SeqEvents().size();
+        if (aModel.Kind() == TKELDiagramKind::dkSequence)
+            ReadSequenceLine(line, aModel);
+        else
+            ReadFlowLine(line, aModel);
+        const std::size_t after = aModel.Nodes().size() + aModel.Edges().size() +
+                                  aModel.Participants().size() + aModel.SeqEvents().size();
+        if (after == before) ReportUnrecognized(aModel, source);
+    }
+}
+
+}  // namespace
+
+void TLVXMermaidParser::Parse(std::string_view aText, TLVXDiagramModel& aModel) const {
     aModel.SetKind(TKELDiagramKind::dkFlowChart);
+    // Regular expressions cannot see into broken UTF-8; reading it as U+FFFD
+    // keeps every line and every line number.
+    std::string repaired;
+    if (!IsValidUtf8(aText)) {
+        repaired = SanitizeUtf8(aText);
+        aText = repaired;
+    }
+    const std::vector<TSourceLine> lines = SplitLines(aText);
+    TMermaidBody body;
+    body.Lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(BodyStart(lines, aModel)),
+                      lines.end());
+
+    for (std::size_t i = 0; i < body.Lines.size(); ++i) {
+        const std::string_view line = Trim(body.Lines[i].Text);
+        if (line.empty() || line.starts_with("%%")) continue;
+        if (IsFlowOrSequenceHeader(line)) break;
+        for (const TKindHeader& kind : KindHeaders()) {
+            if (kind.Header.IsMatch(line)) {
+                body.HeaderIndex = i;
+                kind.Reader(body, aModel);
+                return;
+            }
+        }
+    }
+    ReadFlowOrSequence(body.Lines, aModel);
 }
 
 }  // namespace Kel::Diagramparsers
