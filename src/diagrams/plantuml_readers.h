@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "diagrams/diagram_model.h"
+#include "diagrams/plantuml_lines.h"
+
+// One reader per PlantUML diagram kind. Each takes the cleaned body lines and
+// adds what it understands to the model; lines it does not understand are
+// skipped.
+namespace Kel::Diagramparsers::detail::puml {
+
+void ReadActivity(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadSequence(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadState(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadMindMap(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadStructure(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadArchimate(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadC4(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadTiming(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadNetwork(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadChronology(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadData(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadSalt(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+// aRegex: the text came from @startregex, whose lines are expressions, not rules.
+void ReadGrammar(const TPumlLines& aBody, bool aRegex, TLVXDiagramModel& aModel);
+void ReadFiles(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadDitaa(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadChen(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+void ReadGantt(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+
+// Identifiers that the readers invent: a prefix and a running number from 1.
+class TIdCounter {
+public:
+    explicit TIdCounter(std::string aPrefix) : fPrefix(std::move(aPrefix)) {}
+    std::string Next() { return fPrefix + std::to_string(++fCount); }
+
+private:
+    std::string fPrefix;
+    int fCount = 0;
+};
+
+// "Foo" and Foo both name Foo; a quoted name may carry line breaks.
+std::string PumlName(std::string_view aWritten);
+
+// Shorthands for the common forms of AddNode.
+void AddShapedNode(TLVXDiagramModel& aModel, std::string_view aID, std::string_view aText,
+                   TKELFlowType aShape);
+void AddBareNode(TLVXDiagramModel& aModel, std::string_view aID);
+
+}  // namespace Kel::Diagramparsers::detail::puml
