@@ -6,6 +6,7 @@
 
 #include "core/geometry/draw2d.h"
 #include "core/geometry/draw2d_detail.h"
+#include "core/numbers.h"
 
 namespace Kel::Utils {
 
@@ -93,8 +94,6 @@ TKELPto PointOnRay(const Ray& ray, double t) {
     return RoundPoint(ray.ex + t * ray.dx(), ray.ey + t * ray.dy());
 }
 
-bool InRange(int64 v, int64 a, int64 b) { return a <= b ? a <= v && v <= b : b <= v && v <= a; }
-
 // An arc of a circle as a start angle and a growing sweep, both in [0, 2 pi).
 struct AngleSpan {
     double start = 0;
@@ -127,7 +126,7 @@ bool TDraw2D::ExtendLines(int64 bx1, int64 by1, int64 bx2, int64 by2, int64 x1, 
     out.Set(x1, y1, x2, y2);
     int64 ix = 0, iy = 0;
     if (!IntersectLines(bx1, by1, bx2, by2, x1, y1, x2, y2, false, false, ix, iy)) return false;
-    if (InRange(ix, x1, x2) && InRange(iy, y1, y2)) return false;
+    if (ValInRange(ix, x1, x2) && ValInRange(iy, y1, y2)) return false;
     const int128 along = (static_cast<int128>(ix) - x1) * (static_cast<int128>(x2) - x1) +
                            (static_cast<int128>(iy) - y1) * (static_cast<int128>(y2) - y1);
     if (along < 1)

@@ -5,6 +5,7 @@
 
 #include "core/geometry/draw2d.h"
 #include "core/geometry/draw2d_detail.h"
+#include "core/numbers.h"
 
 namespace Kel::Utils {
 
@@ -29,8 +30,6 @@ constexpr LD kNearMissFactor = 40.0L;
 constexpr double kCircleTolInt = 1.0;
 constexpr double kCircleTolDouble = 5.0;
 constexpr double kMinCentreDistance = 1e-10;
-
-bool InRange(LD v, LD a, LD b) { return a <= b ? a <= v && v <= b : b <= v && v <= a; }
 
 struct CirclePair {
     int count = 0;
@@ -73,8 +72,8 @@ bool TDraw2D::IntersectLines(int64 x1, int64 y1, int64 x2, int64 y2, int64 x3, i
         const auto at = [&](int64 px, int64 py) { return ix == px && iy == py; };
         if (at(x1, y1) || at(x2, y2) || at(x3, y3) || at(x4, y4)) return false;
     }
-    return InRange(ix, x1, x2) && InRange(iy, y1, y2) && InRange(ix, x3, x4) &&
-           InRange(iy, y3, y4);
+    return ValInRange(ix, x1, x2) && ValInRange(iy, y1, y2) && ValInRange(ix, x3, x4) &&
+           ValInRange(iy, y3, y4);
 }
 
 int TDraw2D::LineCrossCircle(int64 p1x, int64 p1y, int64 p2x, int64 p2y, int64 cx, int64 cy,
@@ -210,7 +209,7 @@ bool TDraw2D::LinePerpenFromPoint(int64 x1, int64 y1, int64 x2, int64 y2, int64 
         fx = Round(static_cast<double>(x1 + t * dx));
         fy = Round(static_cast<double>(y1 + t * dy));
     }
-    if (Cross && !(InRange(fx, x1, x2) && InRange(fy, y1, y2))) return false;
+    if (Cross && !(ValInRange(fx, x1, x2) && ValInRange(fy, y1, y2))) return false;
     ix = SaturateInt32(fx);
     iy = SaturateInt32(fy);
     return true;

@@ -4,6 +4,7 @@
 
 #include "core/geometry/draw2d.h"
 #include "core/geometry/draw2d_detail.h"
+#include "core/numbers.h"
 
 namespace Kel::Utils {
 
@@ -12,12 +13,7 @@ using Types::TKELPto64;
 using Types::TKELSPoint;
 
 std::int64_t TDraw2D::Distance(int64 x1, int64 y1, int64 x2, int64 y2) noexcept {
-    const long double dx = static_cast<long double>(x2) - x1;
-    const long double dy = static_cast<long double>(y2) - y1;
-    // Axis-aligned distances are exact, with no trip through the square root.
-    if (dx == 0) return SaturateInt64(std::fabs(dy));
-    if (dy == 0) return SaturateInt64(std::fabs(dx));
-    return Round(static_cast<double>(std::sqrt(dx * dx + dy * dy)));
+    return ::Kel::Utils::Distance(x1, y1, x2, y2);
 }
 
 std::int64_t TDraw2D::DistancePointToLine(int64 px, int64 py, int64 x1, int64 y1, int64 x2,

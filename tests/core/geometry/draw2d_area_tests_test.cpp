@@ -55,6 +55,9 @@ TEST(Draw2DAreaTests, ArcAgainstRectangle) {
         {"half through pi reaches the box on the left",     kPi / 2, 3 * kPi / 2, {-110, -10, -90, 10}, true},
         {"arc wrapping through 0 starts past the top box",  3 * kPi / 2 + 0.2, kPi / 4, {-10, -110, 10, -90}, false},
         {"arc from pi to 2pi crosses the top",              kPi, 2 * kPi, {-10, -110, 10, -90}, true},
+        {"point-sized box on the arc's end",                0.0, 1.0, {100, 0, 100, 0}, true},
+        {"point-sized box off the arc",                     0.0, 1.0, {0, 100, 0, 100}, false},
+        {"line-sized box across the arc",                   -0.5, 0.5, {50, 0, 150, 0}, true},
     };
     // clang-format on
     for (const auto& c : cases)
