@@ -15,4 +15,25 @@ public:
     ~EKELError() override;
 };
 
+// A value outside the range an operation accepts.
+class LAVIX_API EKELArgumentOutOfRange : public EKELError {
+public:
+    using EKELError::EKELError;
+    ~EKELArgumentOutOfRange() override;
+};
+
+// An operation that cannot be done in the object's present state.
+class LAVIX_API EKELInvalidOperation : public EKELError {
+public:
+    using EKELError::EKELError;
+    ~EKELInvalidOperation() override;
+};
+
+// An index outside a list.
+class LAVIX_API EKELIndexError : public EKELError {
+public:
+    using EKELError::EKELError;
+    ~EKELIndexError() override;
+};
+
 }  // namespace Kel

@@ -1,0 +1,357 @@
+#include "document/base_label.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "core/errors.h"
+#include "core/text_compare.h"
+#include "document/base_item.h"
+#include "document/interfaces.h"
+#include "document/layer.h"
+#include "document/measure.h"
+#include "document/messages/messages.h"
+#include "document/owned_objects.h"
+#include "document/page_objects.h"
+#include "editing/commands.h"
+#include "persistence/binary_stream.h"
+
+namespace Kel::Base {
+
+using Types::TKEChange;
+using Types::TKELClear;
+using Types::TLavixState;
+
+TLVXBaseLabel::TLVXBaseLabel() {
+    fPrintInfo = std::make_unique<TLVXBasePrintInfo>(this);
+    fData = std::make_unique<TLVXData>(this);
+    fMeasure = std::make_unique<TLVXMeasure>(this);
+    fBackSurf = std::make_unique<TLVXBackSurf>(this);
+    fSettings = std::make_unique<TLVXSettings>(this);
+    fLayers.push_back(std::make_unique<TLVXLayer>(this, TLVXMsg::GetPropValue("Default"),
+                                                  Types::kOpaqueBlack, Types::kOpaqueWhite));
+    fDimStyles.push_back(
+        std::make_unique<TLVXDimStyle>(this, TLVXMsg::GetPropValue("Default"), 0xFF808080u));
+}
+
+TLVXBaseLabel::~TLVXBaseLabel() {
+    TerminarThread();
+    fDestroying = true;
+    fObservers.clear();
+    Clear({TKELClear::cleAll, TKELClear::cleBaseLayer, TKELClear::cleBaseStyle}, false);
+}
+
+void TLVXBaseLabel::New() {
+    Clear({TKELClear::cleAll}, true);
+    fMeasure->Reset();
+}
+
+void TLVXBaseLabel::Clear(Types::TKELClears what, bool paint) {
+    auto any = [&](std::initializer_list<TKELClear> flags) {
+        for (auto f : flags)
+            if (what.Contains(f)) return true;
+        return false;
+    };
+    const bool hadContent = !fSelection.empty() || !fItems.empty();
+    if (any({TKELClear::cleAll, TKELClear::cleUndoRedo})) ClearUndoRedo();
+    if (any({TKELClear::cleAll, TKELClear::cleItems, TKELClear::cleSelection})) {
+        for (auto* item : fSelection) item->SetState(Types::TKELItemState::isNormal);
+        for (auto* item : fLinks) item->SetState(Types::TKELItemState::isNormal);
+        fSelection.clear();
+        fLinks.clear();
+        if (!fDestroying) ChangeValue(TKEChange::chClearSelect);
+    }
+    if (any({TKELClear::cleAll, TKELClear::cleItems})) {
+        EmptyIntersect();
+        fMaxID = 1;
+        fCalcs.clear();
+        fLinks.clear();
+        fItems.clear();
+    }
+    if (any({TKELClear::cleAll, TKELClear::clePreview})) fPreview.clear();
+    if (what.Contains(TKELClear::cleAll)) {
+        fData->ClearSource();
+        fCalcs.clear();
+    }
+    if (any({TKELClear::cleAll, TKELClear::cleLayers})) {
+        while (fLayers.size() > 1) fLayers.pop_back();
+        fActiveLayer = 0;
+    }
+    if (what.Contains(TKELClear::cleBaseLayer) && !fLayers.empty()) {
+        fLayers.erase(fLayers.begin());
+        fActiveLayer = 0;
+    }
+    if (any({TKELClear::cleAll, TKELClear::cleCounters})) fCounters.clear();
+    if (any({TKELClear::cleAll, TKELClear::cleDimStyles}))
+        while (fDimStyles.size() > 1) fDimStyles.pop_back();
+    if (what.Contains(TKELClear::cleBaseStyle) && !fDimStyles.empty()) fDimStyles.erase(fDimStyles.begin());
+    if (what.Contains(TKELClear::cleValList)) fData->ClearValueLists();
+    if (what.Contains(TKELClear::cleAskList)) fData->ClearAskList();
+    if (what.Contains(TKELClear::cleLayers) || what.Contains(TKELClear::cleBaseLayer)) CheckBackLayer();
+    fModified = false;
+    if (paint && hadContent) ChangeValue(TKEChange::chSelect);
+}
+
+// -------------------------------------------------------------------- items
+
+TLVXBaseItem* TLVXBaseLabel::GetItem(std::int32_t index) const {
+    return (index >= 1 && index <= GetItemsCount()) ? fItems[static_cast<std::size_t>(index - 1)].get() : nullptr;
+}
+
+TLVXBaseItem* TLVXBaseLabel::GetSelection(std::int32_t index) const {
+    return (index >= 1 && index <= GetSelectionCount()) ? fSelection[static_cast<std::size_t>(index - 1)] : nullptr;
+}
+
+std::int32_t TLVXBaseLabel::IndexOfItem(const TLVXBaseItem* item) const {
+    for (std::size_t i = 0; i < fItems.size(); ++i)
+        if (fItems[i].get() == item) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+void TLVXBaseLabel::RegisterItem(std::unique_ptr<TLVXBaseItem> item, bool preview) {
+    TLVXBaseItem* raw = item.get();
+    if (preview) {
+        raw->fFromPreview = true;
+        fPreview.push_back(std::move(item));
+        return;
+    }
+    fItems.push_back(std::move(item));
+    fModified = true;
+    if (raw->GetItemType() == Types::TKELItemType::itLink) AddLinkItem(raw);
+    TLVXCreateCmd::AddCommand(raw);
+}
+
+void TLVXBaseLabel::AddLinkItem(TLVXBaseItem* item) {
+    if (std::find(fLinks.begin(), fLinks.end(), item) == fLinks.end()) fLinks.push_back(item);
+}
+
+void TLVXBaseLabel::FreeItem(TLVXBaseItem* item) {
+    std::erase(fSelection, item);
+    std::erase(fLinks, item);
+    std::erase(fCalcs, item);
+    std::erase_if(fItems, [item](const auto& owned) { return owned.get() == item; });
+}
+
+// -------------------------------------------------------------- identifiers
+
+std::int32_t TLVXBaseLabel::NextID() { return fMaxID++; }
+
+TLVXBaseItem* TLVXBaseLabel::SearchItem(std::int32_t number, bool scroll) {
+    for (const auto& item : fItems) {
+        if (item->GetInID() != number) continue;
+        if (scroll) {
+            ClearSelection(false);
+            SelectItem(item.get());
+            FillSelPoints();
+            ChangeValue(TKEChange::chScrollSelect);
+        }
+        return item.get();
+    }
+    return nullptr;
+}
+
+TLVXBaseItem* TLVXBaseLabel::SearchItem(std::string_view id, bool scroll) {
+    for (const auto& item : fItems) {
+        if (!Utils::SameTextAscii(item->GetID(), id)) continue;
+        if (scroll) {
+            ClearSelection(false);
+            SelectItem(item.get());
+            FillSelPoints();
+            ChangeValue(TKEChange::chScrollSelect);
+        }
+        return item.get();
+    }
+    return nullptr;
+}
+
+TLVXBaseItem* TLVXBaseLabel::ElementByID(std::string_view id, bool select) {
+    for (const auto& item : fItems) {
+        if (!Utils::SameTextAscii(item->GetID(), id)) continue;
+        if (select) {
+            ClearSelection(false);
+            SelectItem(item.get());
+            FillSelPoints();
+            ChangeValue(TKEChange::chSelect);
+        }
+        return item.get();
+    }
+    return nullptr;
+}
+
+bool TLVXBaseLabel::RepeatID(std::string_view id, const TLVXBaseItem* item) const {
+    for (const auto& other : fItems)
+        if (other.get() != item && Utils::SameTextAscii(other->GetID(), id)) return true;
+    return false;
+}
+
+std::int32_t TLVXBaseLabel::UnReID() {
+    if (fUndoing || fRedoing) return fUnReRef;
+    const std::int32_t id = fUnReID;
+    if (fIncUnReID) ++fUnReID;
+    return id;
+}
+
+// ---------------------------------------------------------------- selection
+
+void TLVXBaseLabel::SelectItem(TLVXBaseItem* item) {
+    if (!item || std::find(fSelection.begin(), fSelection.end(), item) != fSelection.end()) return;
+    item->SetState(Types::TKELItemState::isSelected);
+    fSelection.push_back(item);
+    if (fOnSelectItem) fOnSelectItem(*this, item);
+}
+
+void TLVXBaseLabel::ClearSelection(bool notify) {
+    for (auto* item : fSelection) {
+        item->SetState(Types::TKELItemState::isNormal);
+        if (fOnUnSelectItem) fOnUnSelectItem(*this, item);
+    }
+    fSelection.clear();
+    if (notify) ChangeValue(TKEChange::chClearSelect);
+}
+
+// ---------------------------------------------------- order and deletion
+
+void TLVXBaseLabel::SendToBack() {
+    if (fSelection.empty() || fItems.size() < 2) return;
+    BeginUpdate(true);
+    const auto index = IndexOfItem(fSelection.front());
+    if (index > 0) std::rotate(fItems.begin(), fItems.begin() + index, fItems.begin() + index + 1);
+    ChangeState(TLavixState::lsUpdate, nullptr);
+    EndUpdate();
+}
+
+void TLVXBaseLabel::BringToFront() {
+    if (fSelection.empty() || fItems.size() < 2) return;
+    BeginUpdate(true);
+    const auto index = IndexOfItem(fSelection.front());
+    if (index >= 0) std::rotate(fItems.begin() + index, fItems.begin() + index + 1, fItems.end());
+    ChangeState(TLavixState::lsUpdate, nullptr);
+    EndUpdate();
+}
+
+void TLVXBaseLabel::DeleteItem(TLVXBaseItem* item, bool removeSelection) {
+    if (!item) return;
+    if (dynamic_cast<IKELLink*>(item)) {
+        const std::int32_t number = item->GetInID();
+        std::vector<TLVXBaseItem*> attached;
+        for (auto* link : fLinks)
+            if (auto* ends = dynamic_cast<IKELLinkEnds*>(link);
+                ends && (ends->GetFromID() == number || ends->GetToID() == number))
+                attached.push_back(link);
+        for (auto* link : attached) {
+            if (!removeSelection && std::find(fSelection.begin(), fSelection.end(), link) != fSelection.end())
+                continue;  // the caller deletes the selection itself
+            DeleteItem(link, removeSelection);
+        }
+    }
+    if (removeSelection && std::find(fSelection.begin(), fSelection.end(), item) != fSelection.end()) {
+        item->SetState(Types::TKELItemState::isNormal);
+        std::erase(fSelection, item);
+        ChangeValue(TKEChange::chSelect);
+    }
+    if (IndexOfItem(item) < 0) return;
+    TLVXDeleteCmd::AddCommand(item);
+    RemoveElementFromIntersections(item->GetInID());
+    FreeItem(item);
+    fModified = true;
+}
+
+void TLVXBaseLabel::DeleteSelection() {
+    const std::vector<TLVXBaseItem*> selected = fSelection;
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+        if (IndexOfItem(*it) >= 0) DeleteItem(*it, false);
+    ClearSelection(true);
+}
+
+// ------------------------------------------------------------ intersections
+
+void TLVXBaseLabel::CheckIntersetions() {
+    if (fIntersections.Active()) return;
+    std::vector<TItemGeometry> candidates;
+    for (const auto& item : fItems) {
+        if (!item->IsVisible()) continue;
+        auto g = item->Geometry();
+        if (g.fShape != TItemGeometry::TShape::gsNone) candidates.push_back(std::move(g));
+    }
+    fIntersections.Request(std::move(candidates));
+}
+
+void TLVXBaseLabel::TerminarThread() { fIntersections.Stop(3000); }
+void TLVXBaseLabel::RemoveElementFromIntersections(std::int32_t number) { fIntersections.Remove(number); }
+void TLVXBaseLabel::EmptyIntersect() { fIntersections.Empty(); }
+
+void TLVXBaseLabel::ComposeImage() {
+    throw EKELError("Background maps are not supported by this host");
+}
+
+// ---------------------------------------------------------------- undo/redo
+
+TLVXCmd* TLVXBaseLabel::TopCommand() const {
+    const auto& stack = fUndoing ? fRedo : fUndo;
+    return stack.empty() ? nullptr : stack.back().get();
+}
+
+void TLVXBaseLabel::PushCommand(std::unique_ptr<TLVXCmd> command) {
+    if (fUndoing) {
+        fRedo.push_back(std::move(command));
+    } else {
+        // A new edit makes the redo history meaningless: its commands could
+        // act on items this edit changes or deletes.
+        if (!fRedoing) fRedo.clear();
+        fUndo.push_back(std::move(command));
+    }
+    if (fOnUndoRedoEvent) fOnUndoRedoEvent(*this, fUndo.empty(), fRedo.empty());
+}
+
+void TLVXBaseLabel::ClearUndoRedo() {
+    fUnReID = 0;
+    fUndo.clear();
+    fRedo.clear();
+    if (!fDestroying && fOnUndoRedoEvent) fOnUndoRedoEvent(*this, true, true);
+}
+
+void TLVXBaseLabel::RunGroup(bool undo) {
+    auto& stack = undo ? fUndo : fRedo;
+    if (stack.empty()) return;
+    bool rebuildHandles = false;
+    const std::int32_t group = stack.back()->UndRedID();
+    fUnReRef = group;
+    while (!stack.empty() && stack.back()->UndRedID() == group) {
+        std::unique_ptr<TLVXCmd> command = std::move(stack.back());
+        stack.pop_back();
+        undo ? command->Undo() : command->Redo();
+        const auto kind = command->Kind();
+        if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
+            if (IndexOfItem(command->Receiver()) >= 0) command->Receiver()->UpdateBounds();
+            rebuildHandles = true;
+        }
+    }
+    if (rebuildHandles) FillSelPoints();
+    fUpdate = true;
+    ChangeValue(TKEChange::chPaint);
+    fUpdate = false;
+    if (fOnUndoRedoEvent) fOnUndoRedoEvent(*this, fUndo.empty(), fRedo.empty());
+}
+
+void TLVXBaseLabel::Undo() { RunGroup(true); }
+void TLVXBaseLabel::Redo() { RunGroup(false); }
+
+void TLVXBaseLabel::RestoreDeletedItem(const std::vector<std::uint8_t>& record, std::int32_t itemID) {
+    Persistence::TKELReader reader(record);
+    const std::int32_t version = reader.ReadInt32();
+    const auto rebuilt = CreateElementFromStream(reader, version, Types::TKELReadType::rdNormal, 1);
+    if (rebuilt.empty() || !rebuilt.front()) return;
+    TLVXBaseItem* item = rebuilt.front();
+    item->UpdateBounds();
+    // The replay goes towards the undo stack when undoing, the redo stack
+    // when redoing: commands there still name the old object.
+    auto& stack = fUndoing ? fUndo : fRedo;
+    for (auto& command : stack)
+        if (command->ItemID() == itemID) command->SetReceiver(item);
+    // The creation just recorded for the rebuilt object named the number it
+    // was built with, before its record restored the stored one.
+    for (auto* other : {&fUndo, &fRedo})
+        for (auto& command : *other)
+            if (command->Receiver() == item) command->SetReceiver(item);
+}
+
+}  // namespace Kel::Base

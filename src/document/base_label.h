@@ -1,0 +1,328 @@
+#pragma once
+
+// The drawing document: owner of layers, items and page objects, and the
+// object through which the host and every subsystem change a drawing.
+//
+// Ownership: the document owns its layers, items (and preview copies),
+// page objects, intersection lists and undo/redo commands, and frees them
+// when cleared or destroyed. Observers are attached, not owned.
+//
+// Threads: everything here runs on the host's main thread, except the
+// intersection worker, which only ever sees copies of item geometry.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/enums.h"
+#include "core/export.h"
+#include "core/item_kinds.h"
+#include "core/rect.h"
+#include "core/refs.h"
+#include "core/units.h"
+#include "document/intersections.h"
+#include "document/observer.h"
+
+namespace Kel::Persistence {
+class TKELReader;
+}
+
+namespace Kel::Base {
+
+class TLVXBaseItem;
+class TLVXLayer;
+class TLVXMeasure;
+class TLVXSettings;
+class TLVXBackSurf;
+class TLVXDimStyle;
+class TLVXCounter;
+class TLVXData;
+class TLVXBasePrintInfo;
+class TLVXCmd;
+class TLVXBaseLabel;
+
+using TKELUndoRedoEvent = std::function<void(TLVXBaseLabel& sender, bool emptyUndo, bool emptyRedo)>;
+using TKELSelectItem = std::function<void(TLVXBaseLabel& sender, TLVXBaseItem* item)>;
+
+class LAVIX_API TLVXBaseLabel {
+public:
+    TLVXBaseLabel(const TLVXBaseLabel&) = delete;
+    TLVXBaseLabel& operator=(const TLVXBaseLabel&) = delete;
+    virtual ~TLVXBaseLabel();
+
+    // ------------------------------------------------------------ life cycle
+    void New();
+    void Clear(Types::TKELClears what, bool paint);
+
+    // ----------------------------------------------------------------- items
+    // 1-based; 0 or an index above the count gives nullptr.
+    TLVXBaseItem* GetItem(std::int32_t index) const;
+    std::int32_t GetItemsCount() const { return static_cast<std::int32_t>(fItems.size()); }
+    TLVXBaseItem* GetSelection(std::int32_t index) const;
+    std::int32_t GetSelectionCount() const { return static_cast<std::int32_t>(fSelection.size()); }
+    const std::vector<std::unique_ptr<TLVXBaseItem>>& Items() const { return fItems; }
+    const std::vector<std::unique_ptr<TLVXBaseItem>>& PreviewItems() const { return fPreview; }
+    const std::vector<TLVXBaseItem*>& Selection() const { return fSelection; }
+    const std::vector<TLVXBaseItem*>& Links() const { return fLinks; }
+    std::int32_t IndexOfItem(const TLVXBaseItem* item) const;  // 0-based, -1 when absent
+
+    // ----------------------------------------------------------- identifiers
+    std::int32_t NextID();
+    TLVXBaseItem* SearchItem(std::int32_t number, bool scroll = false);
+    TLVXBaseItem* SearchItem(std::string_view id, bool scroll = false);
+    TLVXBaseItem* ElementByID(std::string_view id, bool select = false);
+    bool RepeatID(std::string_view id, const TLVXBaseItem* item) const;
+    std::int32_t UnReID();
+
+    // ----------------------------------------------------------------- states
+    void AddState(Types::TLavixState state);
+    void RemoveState(Types::TLavixState state);
+    bool HasState(Types::TLavixState state) const { return fStates.Contains(state); }
+    Types::TLavixStates States() const { return fStates; }
+    void ChangeState(Types::TLavixState state, TLVXBaseItem* item);
+    bool IsReading() const { return HasState(Types::TLavixState::lsReading); }
+    bool IsPasting() const { return HasState(Types::TLavixState::lsPaste); }
+    // The host's component-loading state, which suppresses some notifications.
+    void SetLoading(bool value) { fLoading = value; }
+    bool IsLoading() const { return fLoading; }
+    bool IsDestroying() const { return fDestroying; }
+
+    // --------------------------------------------------------------- brackets
+    void BeginUpdate(bool paintOnEnd = true);
+    void EndUpdate();
+    void EndUpdateSelection();
+    void CalcPending();
+    void BeginRead(bool paste);
+    void EndRead(bool notify);
+    void Refresh();
+    void PaintEditor();
+
+    // -------------------------------------------------------------- observers
+    void Attach(IKEObserver* observer);
+    void Detach(IKEObserver* observer);
+    void ChangeValue(Types::TKEChange change);
+    TKEChangeValue GetChangedValue(Types::TKEChange change) const;
+
+    // --------------------------------------------------------------- settings
+    void SetEditable(bool value) { fEditable = value; }
+    bool GetEditable() const { return fEditable; }
+    void SetOptions(Types::TLavixOptions value) { fOptions = value; }
+    Types::TLavixOptions GetOptions() const { return fOptions; }
+    void SetUnits(Types::TKELUnits unit);
+    Types::TKELUnits GetUnits() const { return fUnits; }
+    void SetEditorMode(Types::TKELEditorMode mode);
+    Types::TKELEditorMode GetEditorMode() const { return fEditorMode; }
+    void SetBackSurf(const TLVXBackSurf* value);
+    void SetSettings(const TLVXSettings* value);
+    void SetMeasure(const TLVXMeasure* value);
+    TLVXMeasure& Measure() const { return *fMeasure; }
+    TLVXSettings& Settings() const { return *fSettings; }
+    TLVXBackSurf& BackSurf() const { return *fBackSurf; }
+    TLVXData& Data() const { return *fData; }
+    TLVXBasePrintInfo& PrintInfo() const { return *fPrintInfo; }
+    Types::TKELAngle GetAngle() const { return fAngle; }
+    bool GetModified() const { return fModified; }
+    void SetModified(bool value) { fModified = value; }
+    bool IsUpdateFlushing() const { return fUpdate; }
+
+    // ------------------------------------------------- values in the doc unit
+    float GetVal(std::int32_t base, bool restricted) const;
+    std::int32_t SetVal(float value, bool restricted) const;
+    std::int64_t SetVal64(double value, bool restricted) const;
+    double UnitValue(double mm, bool restricted) const;
+    double BaseValue(double mm) const;
+    double GetValFromMM(double mm) const { return BaseValue(mm); }
+    double GetValMM(std::int64_t base) const;
+    std::int64_t SetValMM(double mm) const;
+    std::int64_t BaseAsMM(double mm) const { return SetValMM(mm); }
+    std::int64_t BaseMoveInc() const;
+    std::int64_t DrawScale() const;
+    // Device mappings that depend on the document's unit and mode.
+    double GetDrawValue(float value, std::int32_t dpi) const;
+    double GetDrawValue(std::int64_t base, std::int32_t dpi) const;
+    std::int64_t GetPrintFromBase(std::int64_t base, std::int32_t dpi) const;
+    std::int64_t GetPrintValue(float value, std::int32_t dpi) const;
+    double GetDataDrawValue(double value, std::int32_t dpi) const;
+    double GetDataPrintValue(double value, std::int32_t dpi) const;
+
+    // ----------------------------------------------------------------- layers
+    TLVXLayer* GetLayer(std::int32_t index) const;  // 1-based; base layer when out of range
+    std::int32_t GetLayersCount() const { return static_cast<std::int32_t>(fLayers.size()); }
+    TLVXLayer* GetActiveLayer() const;
+    TLVXLayer* GetBaseLayer() const { return fLayers.empty() ? nullptr : fLayers.front().get(); }
+    std::int32_t LayerIdx(const TLVXLayer* layer) const;  // 0-based, -1
+    bool SetActiveLayer(std::int32_t index);
+    bool ExchangeLayers(std::int32_t a, std::int32_t b);
+    bool DeleteLayer(std::int32_t index);
+    TLVXLayer* AddLayer();
+    void GetLayersNames(std::vector<std::string>& names) const;
+    bool HasBackMargins() const;
+    void CheckBackLayer();
+    std::int32_t BackLayerIndex() const { return fIdxBack; }  // 1-based, -1 when none
+    bool NeedReadImg() const { return fNeedReadImg; }
+    void SetLayerZOrder(bool value);
+    bool GetLayerZOrder() const { return fLayerZOrder; }
+    void SortItemsZLayer();
+    const std::string& ImageFolder() const { return fImageFolder; }
+    void SetImageFolder(std::string folder) { fImageFolder = std::move(folder); }
+    // The path of a bare image file name inside the image folder.
+    std::string GetAbsoluteImagePath(std::string_view fileName) const;
+
+    // ----------------------------------------------------- order and deletion
+    void SendToBack();
+    void BringToFront();
+    void DeleteItem(TLVXBaseItem* item, bool removeSelection);
+    void DeleteSelection();
+    void ClearSelection(bool notify);
+    void SelectItem(TLVXBaseItem* item);  // adds to the selection
+
+    // ---------------------------------------------------------- intersections
+    void CheckIntersetions();
+    void TerminarThread();
+    void RemoveElementFromIntersections(std::int32_t number);
+    void EmptyIntersect();
+    bool ComputActive() const { return fIntersections.Active(); }
+    // A copy of the current crossings (taken under the lock).
+    std::vector<TIntSecPoint> Intersections() const { return fIntersections.Current(); }
+    // Blocks until a running computation has finished (for hosts and tests).
+    void WaitIntersections() { fIntersections.Wait(); }
+
+    // ------------------------------------------------------------- undo/redo
+    void Undo();
+    void Redo();
+    bool IsUndoEmpty() const { return fUndo.empty(); }
+    bool IsRedoEmpty() const { return fRedo.empty(); }
+    bool IsUndoing() const { return fUndoing; }
+    bool IsRedoing() const { return fRedoing; }
+    // Pushes a recorded command on the stack that receives it now.
+    void PushCommand(std::unique_ptr<TLVXCmd> command);
+    // The command on top of the stack that receives new commands now, or nullptr.
+    TLVXCmd* TopCommand() const;
+    TKELUndoRedoEvent fOnUndoRedoEvent;
+    TKELSelectItem fOnSelectItem;
+    TKELSelectItem fOnUnSelectItem;
+
+    // ---------------------------------------------- host-implemented operations
+    // Rebuilds `count` item records (each: kind, then the item's record) from
+    // a binary stream and returns them in order. The host reads the kind,
+    // creates its concrete item through CreateItem and lets it ReadData.
+    virtual std::vector<TLVXBaseItem*> CreateElementFromStream(Persistence::TKELReader& reader,
+                                                              std::int32_t version,
+                                                              Types::TKELReadType readType,
+                                                              std::size_t count) = 0;
+    virtual void PasteSelection() = 0;
+    virtual void Print() = 0;
+    virtual void ExportDoc(Types::TKELExport type, const std::string& fileName, std::int32_t page,
+                           float scale, std::int32_t quality, bool checkData, bool transparent,
+                           bool fit) = 0;
+    virtual bool LoadFromFile(const std::string& fileName) = 0;
+    virtual bool SaveToFile(const std::string& fileName, Types::TKELExt format) = 0;
+    virtual void SetPrinterIndex(std::int32_t index) = 0;
+    virtual void ComposeImage();
+    // Creates an item of a host class, numbers it (through its constructor),
+    // adds it to the item list (or the preview list) and records it for undo.
+    template <class T, class... Args>
+    T* CreateItem(Args&&... args) {
+        auto item = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T* raw = item.get();
+        RegisterItem(std::move(item), false);
+        return raw;
+    }
+    template <class T, class... Args>
+    T* CreatePreviewItem(Args&&... args) {
+        auto item = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T* raw = item.get();
+        RegisterItem(std::move(item), true);
+        return raw;
+    }
+    // Rebuilds a deleted item from its binary record and re-points the
+    // commands that the replay works towards.
+    void RestoreDeletedItem(const std::vector<std::uint8_t>& record, std::int32_t itemID);
+
+    void RegisterItem(std::unique_ptr<TLVXBaseItem> item, bool preview);
+    void AddLinkItem(TLVXBaseItem* item);
+    // Detaches an item from every list and frees it.
+    void FreeItem(TLVXBaseItem* item);
+    std::vector<std::unique_ptr<TLVXLayer>>& LayerList() { return fLayers; }
+    std::int32_t fMaxID = 1;
+
+protected:
+    // Host classes derive from the document; the constructor creates the base
+    // layer, the base dimension style and every owned page object.
+    TLVXBaseLabel();
+
+    // Rebuilds the selection handles; the editor fills them in.
+    virtual void FillSelPoints() {}
+    // The current edit action and state for chDraw/chCursor payloads.
+    virtual std::int64_t CurrentEditAction() const { return 0; }
+    virtual std::int64_t CurrentEditState() const { return 0; }
+    // Whether a multi-item drag is running, during which the inspector is
+    // not told of property changes (the editor answers).
+    virtual bool InspectorBusy() const;
+    // Re-attaches symbols and links to their items after reading.
+    virtual void AssignSymbolAndFlowLinks() {}
+
+private:
+    friend class TLVXLayer;
+    friend class TLVXCmd;
+    void SendToObservers(Types::TKEChange change);
+    void ClearUndoRedo();
+    void FinishBracket();
+    void RunGroup(bool undo);
+
+    bool fEditable = true;
+    bool fShowDispWidthHandle = false;
+    Types::TKELEditorMode fEditorMode = Types::TKELEditorMode::emLabelling;
+    std::vector<std::unique_ptr<TLVXLayer>> fLayers;
+    std::int32_t fActiveLayer = 0;
+    bool fLayerZOrder = false;
+    std::vector<std::unique_ptr<TLVXDimStyle>> fDimStyles;
+    std::int32_t fActiveDimStyle = 0;
+    std::vector<std::unique_ptr<TLVXBaseItem>> fItems;
+    std::vector<std::unique_ptr<TLVXBaseItem>> fPreview;
+    TIntersections fIntersections;
+    Types::TKELUnits fUnits = Types::TKELUnits::unMM;
+    std::unique_ptr<TLVXBasePrintInfo> fPrintInfo;
+    std::unique_ptr<TLVXData> fData;
+    std::vector<IKEObserver*> fObservers;
+    std::unique_ptr<TLVXMeasure> fMeasure;
+    std::unique_ptr<TLVXBackSurf> fBackSurf;
+    std::unique_ptr<TLVXSettings> fSettings;
+    std::int32_t fReadedVer = 0;
+    bool fUpdate = false;
+    Types::TLavixOptions fOptions{Types::TLavixOption::loUniqueID, Types::TLavixOption::loUndoRedo};
+    std::vector<TLVXBaseItem*> fSelection;
+    std::vector<TLVXBaseItem*> fLinks;
+    std::vector<TLVXBaseItem*> fCalcs;
+    std::vector<std::unique_ptr<TLVXCounter>> fCounters;
+    bool fConEditors = false;
+    std::string fImageFolder;
+    std::string fLibraryFolder;
+    std::vector<std::unique_ptr<TLVXCmd>> fUndo;
+    std::vector<std::unique_ptr<TLVXCmd>> fRedo;
+    bool fUndoing = false;
+    bool fRedoing = false;
+    bool fUndoOpt = false;
+    bool fIncUnReID = true;
+    std::int32_t fUnReID = 0;
+    std::int32_t fUnReRef = 0;
+    bool fModified = false;
+    Types::TLavixStates fStates;
+    std::int32_t fIdxBack = -1;
+    bool fNeedReadImg = false;
+    Types::TKELAngle fAngle = Types::TKELAngle::ag0;
+    bool fDestroying = false;
+    bool fLoading = false;
+
+public:
+    TKEChangeValue fChangeVal;  // payload of chEditInspect
+    // Format version of the file being read.
+    std::int32_t GetReadedVer() const { return fReadedVer; }
+    void SetReadedVer(std::int32_t v) { fReadedVer = v; }
+};
+
+}  // namespace Kel::Base

@@ -1,0 +1,47 @@
+#pragma once
+
+// Capabilities that only some item kinds have. The document and layers ask
+// for them with dynamic_cast.
+
+#include <cstdint>
+#include <string>
+
+#include "core/colors.h"
+#include "core/points.h"
+#include "core/refs.h"
+
+namespace Kel::Base {
+
+// Items with a font of their own (texts, paragraphs, captions).
+class IKELFont {
+public:
+    virtual ~IKELFont() = default;
+    virtual void SetFontColor(Types::TAlphaColor color) = 0;
+    virtual void SetFontName(const std::string& name) = 0;
+    virtual void SetFontHeight(float mm) = 0;
+    virtual void SetBold(bool value) = 0;
+    virtual void SetItalic(bool value) = 0;
+    virtual void SetUnderline(bool value) = 0;
+};
+
+// Items that links can attach to (flow shapes, images, symbols, points).
+class IKELLink {
+public:
+    virtual ~IKELLink() = default;
+    // The base-unit point of a connection position.
+    virtual Types::TKELBase LinkPoint(std::int16_t position) const = 0;
+    virtual std::int32_t LinkItemID() const = 0;
+    // Whether a link end near (x, y) can attach; fills the record when it can.
+    virtual bool CheckLink(std::int64_t x, std::int64_t y, Types::TKELink& link) = 0;
+};
+
+// The two ends of a link item, by the internal numbers of the items they
+// attach to (0 when free).
+class IKELLinkEnds {
+public:
+    virtual ~IKELLinkEnds() = default;
+    virtual std::int32_t GetFromID() const = 0;
+    virtual std::int32_t GetToID() const = 0;
+};
+
+}  // namespace Kel::Base
