@@ -60,19 +60,26 @@ void ComputeErrorCorrection(std::span<const std::uint16_t> data, int level,
     const std::size_t k = g.size();
     assert(ecc.size() == k);
     // Remainder of data(x) * x^k divided by g(x), kept in a shift register whose
-    // last cell holds the highest-degree coefficient.
-    std::array<std::uint16_t, 512> reg{};
+    // last cell holds the highest-degree coefficient. Cell j only ever holds
+    // the sum of j + 1 products below 929 * 929 (at most 512 of them, under
+    // 2^32), so the cells are reduced once at the end; only the feedback,
+    // which multiplies, is reduced each step.
+    // Only the first k cells are used: no need to clear all 512.
+    std::array<std::uint32_t, 512> reg;
+    std::array<std::uint32_t, 512> negated;
+    for (std::size_t j = 0; j < k; ++j) {
+        reg[j] = 0;
+        negated[j] = kFieldSize - g[j];
+    }
     for (std::uint16_t d : data) {
-        const unsigned feedback = (d + reg[k - 1]) % kFieldSize;
-        for (std::size_t j = k - 1; j > 0; --j)
-            reg[j] = static_cast<std::uint16_t>(
-                (reg[j - 1] + kFieldSize - feedback * g[j] % kFieldSize) % kFieldSize);
-        reg[0] = static_cast<std::uint16_t>((kFieldSize - feedback * g[0] % kFieldSize) % kFieldSize);
+        const std::uint32_t feedback = (d + reg[k - 1]) % kFieldSize;
+        for (std::size_t j = k - 1; j > 0; --j) reg[j] = reg[j - 1] + feedback * negated[j];
+        reg[0] = feedback * negated[0];
     }
     // The check codewords are the remainder negated, so that the whole codeword
     // polynomial is a multiple of g(x); they go out highest degree first.
     for (std::size_t i = 0; i < k; ++i)
-        ecc[i] = static_cast<std::uint16_t>((kFieldSize - reg[k - 1 - i]) % kFieldSize);
+        ecc[i] = static_cast<std::uint16_t>((kFieldSize - reg[k - 1 - i] % kFieldSize) % kFieldSize);
 }
 
 }  // namespace Kel::Pdf417::detail

@@ -21,6 +21,16 @@ std::size_t BinaryRun(std::string_view text, std::size_t pos) {
     return end - pos;
 }
 
+constexpr TCodeWords MakeAllPad() {
+    TCodeWords words{};
+    for (auto& w : words) w = kPadCodeWord;
+    return words;
+}
+
+// Copying a ready buffer is a plain memory copy, several times faster than
+// storing 900 into each of the 2701 slots.
+constexpr TCodeWords kAllPad = MakeAllPad();
+
 int RowModules(int cols, bool truncated) {
     using namespace detail;
     return truncated ? kStartModules + (cols + 1) * kCodewordModules + kTruncatedStopModules
@@ -67,7 +77,7 @@ bool TPDF417::Encode(TCodeWords& aCodeWords, std::string_view aText) {
 bool TPDF417::Build(TCodeWords& aCodeWords, std::string_view aText,
                     TKELPdf417CorrectionLevel aLevel, int aReqCols, int aReqRows,
                     bool aTruncated) {
-    aCodeWords.fill(kPadCodeWord);
+    aCodeWords = kAllPad;
     fXCount = fYCount = fCols = fRows = 0;
     fNumErrorCWords = fErrorLevel = 0;
     bool ok = Encode(aCodeWords, aText);
@@ -79,7 +89,7 @@ bool TPDF417::Build(TCodeWords& aCodeWords, std::string_view aText,
     }
     if (!ok) {
         // No symbol: nothing of the failed attempt stays in the buffer.
-        aCodeWords.fill(kPadCodeWord);
+        aCodeWords = kAllPad;
         fCols = fRows = 0;
         return false;
     }

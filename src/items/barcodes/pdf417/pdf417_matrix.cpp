@@ -1,5 +1,8 @@
 #include "items/barcodes/pdf417/pdf417_matrix.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "items/barcodes/pdf417/pdf417_error.h"
@@ -10,9 +13,36 @@ namespace Kel::Pdf417 {
 
 namespace {
 
+// Each byte value spread over eight module bytes, leftmost module first, so
+// that a pattern goes out eight modules per copy.
+using TByteSpread = std::array<std::uint64_t, 256>;
+
+constexpr TByteSpread MakeByteSpread() {
+    TByteSpread spread{};
+    for (unsigned value = 0; value < 256; ++value) {
+        std::uint8_t modules[8] = {};
+        for (int bit = 0; bit < 8; ++bit) modules[bit] = (value >> (7 - bit)) & 1u;
+        std::uint64_t packed = 0;
+        // Byte order in memory must match the module order: build it the
+        // way memcpy will lay it down.
+        for (int bit = 7; bit >= 0; --bit) {
+            packed <<= 8;
+            packed |= std::endian::native == std::endian::little ? modules[bit] : modules[7 - bit];
+        }
+        spread[value] = packed;
+    }
+    return spread;
+}
+
+constexpr TByteSpread kByteSpread = MakeByteSpread();
+
 std::uint8_t* PutPattern(std::uint8_t* out, std::uint32_t pattern, int modules) {
-    for (int bit = modules - 1; bit >= 0; --bit)
-        *out++ = static_cast<std::uint8_t>((pattern >> bit) & 1u);
+    int bit = modules;
+    for (; bit >= 8; bit -= 8) {
+        std::memcpy(out, &kByteSpread[(pattern >> (bit - 8)) & 0xFFu], 8);
+        out += 8;
+    }
+    for (--bit; bit >= 0; --bit) *out++ = static_cast<std::uint8_t>((pattern >> bit) & 1u);
     return out;
 }
 

@@ -53,11 +53,17 @@ int TextValue(TKELPdf417TextMode mode, char c) {
 
 bool In(TKELPdf417TextMode mode, char c) { return TextValue(mode, c) >= 0; }
 
-bool IsTextCompactible(char c) {
-    for (int mode = 0; mode < 4; ++mode)
-        if (In(static_cast<TKELPdf417TextMode>(mode), c)) return true;
-    return false;
+constexpr std::array<bool, 256> BuildCompactible() {
+    std::array<bool, 256> table{};
+    for (const auto& mode : kModeValues)
+        for (std::size_t code = 0; code < mode.size(); ++code)
+            if (mode[code] >= 0) table[code] = true;
+    return table;
 }
+
+constexpr std::array<bool, 256> kCompactible = BuildCompactible();
+
+bool IsTextCompactible(char c) { return kCompactible[static_cast<unsigned char>(c)]; }
 
 // Characters only the punctuation sub-mode has.
 bool PunctOnly(char c) {
