@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "items/barcodes/datamatrix/dm_ecc200.h"
+#include "items/barcodes/decode_support.h"
+
+namespace Kel::Datamatrix::Testing {
+
+struct TSymbol {
+    std::vector<std::uint8_t> Modules;
+    int Rows = 0;
+    int Cols = 0;
+};
+
+inline std::span<const std::uint8_t> AsBytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+inline TSymbol Encode(const std::string& text, TECC200Size size = TECC200Size::ecc200_Autosize,
+                      TECC200Shape shape = TECC200Shape::ecc200_Square) {
+    TSymbol s;
+    CalcECC200(AsBytes(text), size, shape, s.Modules, s.Rows, s.Cols);
+    return s;
+}
+
+inline std::vector<std::string> ToRows(const TSymbol& s) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < s.Rows; ++r) {
+        std::string row;
+        for (int c = 0; c < s.Cols; ++c) row += s.Modules[static_cast<std::size_t>(r * s.Cols + c)] ? '1' : '0';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+inline Kel::Barcodes::Testing::TDecodeResult Decode(const TSymbol& s) {
+    Kel::Barcodes::Testing::TDecodeOptions options;
+    options.Formats = "DataMatrix";
+    options.PixelsPerModule = 3;
+    options.QuietModules = 4;
+    return Kel::Barcodes::Testing::DecodeRows(ToRows(s), options);
+}
+
+}  // namespace Kel::Datamatrix::Testing
