@@ -173,7 +173,7 @@ void TLVXMsg::LoadResources(const std::string& fileName) { Load(fileName, false)
 void TLVXMsg::LoadLanguageFile(const std::string& fileName) { Load(fileName, true); }
 
 void TLVXMsg::SaveToIniFile(const std::string& fileName) {
-    const std::string text = FormatLanguageFile(Entries());
+    const std::string text = FormatLanguageFile(Current().Get()->Entries());
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
     if (!out) {
         throw EMsgError("Cannot write language file '" + fileName + "': " + std::strerror(errno));
