@@ -113,15 +113,9 @@ TEST(DmDecode, OtherEncodersReadBackWhenDriven) {
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
-        auto codewords = detail::MakeCodewords(AsBytes(c.Text), detail::TModeChoice::AllModes);
+        const auto codewords = detail::MakeCodewords(AsBytes(c.Text), detail::TModeChoice::AllModes);
         EXPECT_NE(std::find(codewords.begin(), codewords.end(), c.Latch), codewords.end());
-        const auto& p = detail::NearestSize(codewords.size(), TECC200Size::ecc200_Autosize, TECC200Shape::ecc200_Square);
-        detail::AddPadding(codewords, p.DataLength);
-        TSymbol s;
-        s.Modules = detail::PlaceModules(detail::AddErrorCorrection(codewords, p), p);
-        s.Rows = p.Rows;
-        s.Cols = p.Cols;
-        const auto result = Decode(s);
+        const auto result = Decode(FromCodewords(codewords));
         ASSERT_TRUE(result.Ok) << Describe(result);
         EXPECT_EQ(result.Bytes, c.Text);
     }

@@ -13,12 +13,6 @@ using V = std::vector<std::uint8_t>;
 
 V Codewords(const std::string& text) { return detail::MakeCodewords(AsBytes(text)); }
 
-TSymbol FromCodewords(V codewords) {
-    const auto& p = detail::NearestSize(codewords.size(), TECC200Size::ecc200_Autosize, TECC200Shape::ecc200_Square);
-    detail::AddPadding(codewords, p.DataLength);
-    return {detail::PlaceModules(detail::AddErrorCorrection(codewords, p), p), p.Rows, p.Cols};
-}
-
 TEST(DmEncodation, AsciiDigitPairsUpperShiftAndBase256) {
     struct TCase {
         const char* Name;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "items/barcodes/datamatrix/dm_ecc200.h"
+#include "items/barcodes/datamatrix/dm_encodation.h"
 #include "items/barcodes/decode_support.h"
 
 namespace Kel::Datamatrix::Testing {
@@ -23,6 +24,13 @@ inline TSymbol Encode(const std::string& text, TECC200Size size = TECC200Size::e
     TSymbol s;
     CalcECC200(AsBytes(text), size, shape, s.Modules, s.Rows, s.Cols);
     return s;
+}
+
+// The symbol for codewords made outside CalcECC200 (automatic square size).
+inline TSymbol FromCodewords(std::vector<std::uint8_t> codewords) {
+    const auto& p = detail::NearestSize(codewords.size(), TECC200Size::ecc200_Autosize, TECC200Shape::ecc200_Square);
+    detail::AddPadding(codewords, p.DataLength);
+    return {detail::PlaceModules(detail::AddErrorCorrection(codewords, p), p), p.Rows, p.Cols};
 }
 
 inline std::vector<std::string> ToRows(const TSymbol& s) {
