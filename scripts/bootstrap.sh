@@ -11,6 +11,8 @@ packages=(
   libzxing-dev zbar-tools
   # linear barcode oracle (zint CLI) and benchmark rival (libzint)
   zint libzint-dev
+  # QR Code and Data Matrix benchmark rivals
+  libqrencode-dev libdmtx-dev
 )
 
 missing=()
