@@ -106,6 +106,11 @@ public:
     virtual std::int64_t GetRefY(std::int32_t i) const;
     virtual bool Pick(std::int64_t x, std::int64_t y, std::int64_t gap, bool flag);
     virtual bool SearchRect(const Types::TKELRect& rect, bool intersect) const;
+    // A snap point of the given kind within gap of (x, y), stored in ref.
+    // The base answers the shared rules of the segment kinds (lines, arrow
+    // lines, polylines, polygons); every other kind finds nothing here.
+    virtual bool CheckPoint(std::int64_t x, std::int64_t y, std::int64_t gap, Types::TKELSnap snap,
+                            Types::TKELRef& ref) const;
     virtual Json::TJsonObject WriteJson() const;
     virtual void ReadJson(std::int32_t version, const Json::TJsonObject& object);
     virtual bool GetIsData() const { return aIsData; }

@@ -29,6 +29,10 @@
 
 namespace Kel::Persistence {
 class TKELReader;
+class TKELWriter;
+}
+namespace Kel::Json {
+class TJsonObject;
 }
 
 namespace Kel::Base {
@@ -190,6 +194,24 @@ public:
     std::vector<TIntSecPoint> Intersections() const { return fIntersections.Current(); }
     // Blocks until a running computation has finished (for hosts and tests).
     void WaitIntersections() { fIntersections.Wait(); }
+
+    // ------------------------------------------------------------ file formats
+    // The whole drawing as JSON, items included.
+    Json::TJsonObject GetJson() const;
+    // Compact: no insignificant whitespace; otherwise one value per line,
+    // LF line ends and one tab per level.
+    std::string GetJsonString(bool compact) const;
+    // Reads everything but the items (the host creates and reads those
+    // inside BeginRead/EndRead).
+    void ReadJson(const Json::TJsonObject& object);
+    // Binary header (version, mode, units, angle and page objects) and body
+    // (layers, dimension styles, counters).
+    void WriteBaseData(Persistence::TKELWriter& writer) const;
+    void WriteData(Persistence::TKELWriter& writer) const;
+    void ReadBaseData(Persistence::TKELReader& reader);
+    void ReadData(Persistence::TKELReader& reader);
+    // The selection as a clipboard stream: item count (Int64), then records.
+    std::vector<std::uint8_t> CopySelection() const;
 
     // ------------------------------------------------------------- undo/redo
     void Undo();
