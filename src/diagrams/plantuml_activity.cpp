@@ -53,8 +53,16 @@ public:
     explicit TActivityReader(TLVXDiagramModel& aModel) : fModel(aModel) {}
 
     void Read(const TPumlLines& aBody) {
+        static const TRegex kNoteBlock(R"(^(?:floating\s+)?note\b[^:]*$)", TRegex::IgnoreCase);
+        static const TRegex kNoteEnd(R"(^end\s*note$)", TRegex::IgnoreCase);
+        bool inNote = false;
         for (std::size_t i = 0; i < aBody.size(); ++i) {
             const std::string_view line = aBody[i].Text;
+            // A note's free text is no statement, whatever it looks like.
+            if (inNote || kNoteBlock.IsMatch(line)) {
+                inNote = !kNoteEnd.IsMatch(line);
+                continue;
+            }
             if (!ReadLine(line) && line.starts_with(':')) i = ReadMultiLineStep(aBody, i);
         }
     }

@@ -34,6 +34,7 @@ TPumlLines CleanPumlLines(std::string_view aText, TLVXDiagramModel& aModel) {
 
     TPumlLines body;
     bool inBlockComment = false;
+    int depth = 0;  // of open "{" blocks
     TRegexMatch m;
     for (const TSourceLine& source : SplitLines(aText)) {
         std::string_view text = Trim(source.Text);
@@ -47,10 +48,14 @@ TPumlLines CleanPumlLines(std::string_view aText, TLVXDiagramModel& aModel) {
         }
         if (text.empty() || text.front() == '\'' || text.front() == '!') continue;
         if (kStartEnd.IsMatch(text) || kPresentation.IsMatch(text)) continue;
-        if (kTitle.Search(text, &m)) {
+        // Inside braces a "title" is a member or attribute of that name
+        // ("Title : STRING"), not the diagram's title.
+        if (depth == 0 && kTitle.Search(text, &m)) {
             aModel.SetTitle(CleanLabel(m.Group(1)));
             continue;
         }
+        if (text.front() == '}' && depth > 0) --depth;
+        if (text.back() == '{') ++depth;
         body.push_back({source.Number, text, source.Text});
     }
     return body;

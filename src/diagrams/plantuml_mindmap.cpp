@@ -113,7 +113,8 @@ std::string ItemText(std::string_view aWritten) {
 }  // namespace
 
 void ReadMindMap(const TPumlLines& aBody, TLVXDiagramModel& aModel) {
-    static const TRegex kItem(R"(^(\*+|[+-]+)(?:\[([^\]]+)\])?(_)?\s*(.+)$)");
+    // WBS items may add "<" or ">" to say on which side they hang.
+    static const TRegex kItem(R"(^(\*+|[+-]+)(?:\[([^\]]+)\])?([<>])?(_)?\s*(.+)$)");
     static const TRegex kSide(R"(^(left|right)\s+side$)", TRegex::IgnoreCase);
     static const TRegex kDirection(R"(^(\w+)\s+to\s+(\w+)\s+direction$)", TRegex::IgnoreCase);
     aModel.SetKind(TKELDiagramKind::dkMindMap);
@@ -142,7 +143,7 @@ void ReadMindMap(const TPumlLines& aBody, TLVXDiagramModel& aModel) {
         }
         if (!kItem.Search(line, &m)) continue;
         const std::size_t depth = m.Group(1).size();
-        std::string written = m.Str(4);
+        std::string written = m.Str(5);
         // ":text" may run over several lines up to the one ending with ";";
         // never closed, it is read as written on its line.
         if (written.starts_with(':') && closing[i] < aBody.size()) {
@@ -152,7 +153,9 @@ void ReadMindMap(const TPumlLines& aBody, TLVXDiagramModel& aModel) {
             written.pop_back();
         }
         const char marker = m.Group(1).front();
-        const std::int8_t itemSide = marker == '+' ? 1 : marker == '-' ? -1 : side;
+        const std::int8_t itemSide = marker == '+' || m.Group(3) == ">"   ? 1
+                                     : marker == '-' || m.Group(3) == "<" ? -1
+                                                                          : side;
         std::uint32_t color = 0;
         const bool hasColor = (m.Matched(2) && ParsePumlColor(Trim(m.Group(2)), color)) ||
                               style.ColorFor(static_cast<int>(depth) - 1, color);

@@ -51,88 +51,128 @@ void ReadSalt(const TPumlLines& aBody, TLVXDiagramModel& aModel) {
 namespace {
 
 struct TDitaaBox {
-    std::size_t Left = 0;
+    std::size_t Left = 0;  // columns of its side borders
     std::size_t Right = 0;
+    int FirstRow = 0;
     int LastRow = 0;
     std::vector<std::string> Lines;
 };
 
+// An arrow drawn on one row between two borders.
 struct TDitaaArrow {
-    std::size_t From = 0;  // indexes of boxes
-    std::size_t To = 0;
+    int Row = 0;
+    std::size_t Left = 0;
+    std::size_t Right = 0;
+    bool PointsBack = false;
 };
 
-// What lies between two "|" of a row: box text, an arrow, or nothing.
+// What lies between two borders of a row: box text, an arrow, or nothing.
 enum class TSegment : std::uint8_t { sgEmpty, sgText, sgArrow };
 
 TSegment Classify(std::string_view aContent, std::string& aText) {
     static const TRegex kTags(R"(\{(?:c|d|io|mo|o|s|tr)\}|\bc[A-Z0-9]{3}\b)");
     static const TRegex kArrow(R"(^[-+<>^v=:\s]+$)");
+    static const TRegex kRule(R"(^[-+=:\s]+$)");
     aText = std::string(Trim(kTags.ReplaceAll(aContent, "")));
     if (aText.empty()) return TSegment::sgEmpty;
-    static const TRegex kRule(R"(^[-+=]+$)");
-    if (kRule.IsMatch(aText)) return TSegment::sgEmpty;  // a box's inner border
-    return kArrow.IsMatch(aText) && aText.find_first_of("<>") != std::string::npos
-               ? TSegment::sgArrow
-               : TSegment::sgText;
+    if (kArrow.IsMatch(aText) && aText.find_first_of("<>") != std::string::npos) return TSegment::sgArrow;
+    return kRule.IsMatch(aText) ? TSegment::sgEmpty : TSegment::sgText;
 }
+
+// "|" is always a border; "+" is one where it joins a line ("+--", "--+"),
+// not inside a word such as "C++".
+std::vector<std::size_t> Borders(std::string_view aRow) {
+    const auto isLine = [&](std::size_t i) { return i < aRow.size() && (aRow[i] == '-' || aRow[i] == '='); };
+    std::vector<std::size_t> borders;
+    for (std::size_t i = 0; i < aRow.size(); ++i)
+        if (aRow[i] == '|' || (aRow[i] == '+' && (isLine(i + 1) || (i > 0 && isLine(i - 1)))))
+            borders.push_back(i);
+    return borders;
+}
+
+class TDitaaReader {
+public:
+    void Read(const TPumlLines& aBody) {
+        for (const TPumlLine& line : aBody) fRows[line.Number] = line.Raw;
+        for (const TPumlLine& line : aBody) ReadRow(line.Number, line.Raw);
+    }
+
+    void Fill(TLVXDiagramModel& aModel) const {
+        for (std::size_t i = 0; i < fBoxes.size(); ++i) {
+            std::string text;
+            for (const std::string& part : fBoxes[i].Lines) text += (text.empty() ? "" : "\r\n") + part;
+            AddShapedNode(aModel, BoxID(i), CleanLabel(text), TKELFlowType::ftProcess);
+        }
+        for (const TDitaaArrow& a : fArrows) {
+            const std::size_t left = BoxAt(a.Row, [&](const TDitaaBox& b) { return b.Right == a.Left; });
+            const std::size_t right = BoxAt(a.Row, [&](const TDitaaBox& b) { return b.Left == a.Right; });
+            if (left == SIZE_MAX || right == SIZE_MAX) continue;
+            aModel.AddEdge(BoxID(a.PointsBack ? right : left), BoxID(a.PointsBack ? left : right), "",
+                           false, TKELDiagEdgeArrow::eaArrow);
+        }
+    }
+
+private:
+    static std::string BoxID(std::size_t aIndex) { return "ditaa_" + std::to_string(aIndex + 1); }
+
+    bool HasSides(int aRow, std::size_t aLeft, std::size_t aRight) const {
+        const auto it = fRows.find(aRow);
+        return it != fRows.end() && aRight < it->second.size() && it->second[aLeft] == '|' &&
+               it->second[aRight] == '|';
+    }
+
+    void ReadRow(int aRow, std::string_view aRaw) {
+        const std::vector<std::size_t> borders = Borders(aRaw);
+        for (std::size_t b = 0; b + 1 < borders.size(); ++b) {
+            const std::size_t l = borders[b];
+            const std::size_t r = borders[b + 1];
+            std::string text;
+            const TSegment kind = Classify(aRaw.substr(l + 1, r - l - 1), text);
+            const auto open = fOpen.find({l, r});
+            const bool continues = open != fOpen.end() && fBoxes[open->second].LastRow == aRow - 1;
+            if (kind == TSegment::sgArrow) {
+                fArrows.push_back({aRow, l, r, text.find('<') != std::string::npos &&
+                                                   text.find('>') == std::string::npos});
+            } else if (kind == TSegment::sgText) {
+                if (!continues) {
+                    TDitaaBox box{l, r, aRow, aRow, {}};
+                    // Blank rows above the first text belong to the box too.
+                    while (HasSides(box.FirstRow - 1, l, r)) --box.FirstRow;
+                    fOpen[{l, r}] = fBoxes.size();
+                    fBoxes.push_back(std::move(box));
+                }
+                TDitaaBox& box = fBoxes[fOpen[{l, r}]];
+                box.LastRow = aRow;
+                box.Lines.push_back(text);
+            } else if (continues && HasSides(aRow, l, r)) {
+                fBoxes[open->second].LastRow = aRow;
+            }
+        }
+    }
+
+    template <typename TTest>
+    std::size_t BoxAt(int aRow, TTest aTest) const {
+        for (std::size_t i = fBoxes.size(); i-- > 0;)
+            if (fBoxes[i].FirstRow <= aRow && aRow <= fBoxes[i].LastRow && aTest(fBoxes[i])) return i;
+        return SIZE_MAX;
+    }
+
+    std::map<int, std::string_view> fRows;
+    std::vector<TDitaaBox> fBoxes;
+    std::map<std::pair<std::size_t, std::size_t>, std::size_t> fOpen;  // borders -> latest box
+    std::vector<TDitaaArrow> fArrows;
+};
 
 }  // namespace
 
-// Boxes are found row by row: text between two "|" continues the box above
-// with the same borders, or starts a new one. An arrow drawn between two
-// boxes on one row joins them.
+// Boxes are found row by row: text between two borders continues the box
+// above with the same borders, or starts a new one. An arrow drawn on a row
+// between the borders of two boxes joins them.
 void ReadDitaa(const TPumlLines& aBody, TLVXDiagramModel& aModel) {
     aModel.SetKind(TKELDiagramKind::dkFlowChart);
-    std::vector<TDitaaBox> boxes;
-    std::vector<TDitaaArrow> arrows;
-    for (const TPumlLine& line : aBody) {
-        const std::string_view row = line.Raw;
-        std::vector<std::size_t> bars;
-        for (std::size_t i = 0; i < row.size(); ++i)
-            if (row[i] == '|') bars.push_back(i);
-        std::size_t lastBox = SIZE_MAX;
-        bool pendingArrow = false;
-        bool pointsBack = false;
-        for (std::size_t b = 0; b + 1 < bars.size(); ++b) {
-            std::string text;
-            const TSegment kind = Classify(row.substr(bars[b] + 1, bars[b + 1] - bars[b] - 1), text);
-            if (kind == TSegment::sgArrow) {
-                pendingArrow = true;
-                pointsBack = text.find('<') != std::string::npos && text.find('>') == std::string::npos;
-                continue;
-            }
-            if (kind == TSegment::sgEmpty) continue;
-            std::size_t index = boxes.size();
-            for (std::size_t k = boxes.size(); k-- > 0;) {
-                if (boxes[k].Left == bars[b] && boxes[k].Right == bars[b + 1] &&
-                    boxes[k].LastRow == line.Number - 1) {
-                    index = k;
-                    break;
-                }
-            }
-            if (index == boxes.size()) boxes.push_back({bars[b], bars[b + 1], 0, {}});
-            boxes[index].LastRow = line.Number;
-            boxes[index].Lines.push_back(text);
-            if (pendingArrow && lastBox != SIZE_MAX)
-                arrows.push_back(pointsBack ? TDitaaArrow{index, lastBox} : TDitaaArrow{lastBox, index});
-            pendingArrow = false;
-            lastBox = index;
-        }
-        // Rows of a box without text (its blank lines) keep it open.
-        for (TDitaaBox& box : boxes)
-            if (box.LastRow == line.Number - 1 && box.Right < row.size() && row[box.Left] == '|' &&
-                row[box.Right] == '|')
-                box.LastRow = line.Number;
-    }
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        std::string text;
-        for (const std::string& part : boxes[i].Lines) text += (text.empty() ? "" : "\r\n") + part;
-        AddShapedNode(aModel, "ditaa_" + std::to_string(i + 1), CleanLabel(text), TKELFlowType::ftProcess);
-    }
-    for (const TDitaaArrow& a : arrows)
-        aModel.AddEdge("ditaa_" + std::to_string(a.From + 1), "ditaa_" + std::to_string(a.To + 1), "",
-                       false, TKELDiagEdgeArrow::eaArrow);
+    TDitaaReader reader;
+    reader.Read(aBody);
+    reader.Fill(aModel);
 }
 
 }  // namespace Kel::Diagramparsers::detail::puml

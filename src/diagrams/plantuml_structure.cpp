@@ -132,7 +132,14 @@ private:
         // [Component], (Use case) and :Actor: standing alone declare themselves.
         static const TRegex kShortForm(
             R"(^(\[[^\]]+\]|\([^)]+\)|:[^:]+:)(?:\s+as\s+([\w.]+))?\s*(?:<<[^>]*>>)?\s*(?:#\S+)?\s*\{?$)");
+        // "() Name" is an interface lollipop.
+        static const TRegex kInterface(R"re(^\(\)\s*("[^"]+"|[\w.]+)(?:\s+as\s+([\w.]+))?\s*$)re");
         TRegexMatch m;
+        if (kInterface.Search(aLine, &m)) {
+            const std::string name = PumlName(m.Group(1));
+            AddShapedNode(fModel, m.Matched(2) ? m.Str(2) : name, name, TKELFlowType::ftEllipse);
+            return true;
+        }
         if (kShortForm.Search(aLine, &m)) {
             const TOperand operand = ReadOperand(m.Group(1));
             const std::string id = m.Matched(2) ? m.Str(2) : operand.ID;
