@@ -55,7 +55,7 @@ TPumlKind DetectPumlKindFromBody(const TPumlLines& aBody) {
     // text, a delay, a group's closing "end".
     static const TRegex kSequenceOnly(
         R"(^(?:("[^"]+"|[\w.]+)\s*-{1,2}>{1,2}[xo]?\s*("[^"]+"|[\w.]+)\s*$|\.{3}|end\s*$))");
-    static const TRegex kNoteBlock(R"(^[hr]?note\s+[^:]*$)", TRegex::IgnoreCase);
+    static const TRegex kNoteBlock(R"(^[hr]?note\s+(?!")[^:]*$)", TRegex::IgnoreCase);
     static const TRegex kNoteEnd(R"(^end\s*[hr]?note\s*$)", TRegex::IgnoreCase);
 
     bool sequenceSeen = false;

@@ -114,7 +114,8 @@ private:
 
     // Notes and legends hold free text, not elements.
     bool OpenNote(std::string_view aLine) {
-        static const TRegex kOpen(R"(^(?:note\b[^:]*|legend\b.*)$)", TRegex::IgnoreCase);
+        // "note "text" as N" is a whole note on one line.
+        static const TRegex kOpen(R"(^(?:note\b(?!\s*")[^:]*|legend\b.*)$)", TRegex::IgnoreCase);
         fInNote = kOpen.IsMatch(aLine);
         return fInNote || StartsWithNoCase(aLine, "note ");
     }

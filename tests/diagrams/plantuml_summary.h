@@ -13,23 +13,14 @@
 #include <vector>
 
 #include "diagrams/diagram_model.h"
+#include "mermaid_test_support.h"
 
 namespace plantuml_test {
 
 using namespace Kel::Diagramparsers;
 
-inline std::string Quoted(const std::string& aText) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < aText.size(); ++i) {
-        if (aText.compare(i, 2, "\r\n") == 0) {
-            out += "\\n";
-            ++i;
-        } else {
-            out += aText[i];
-        }
-    }
-    return out + "\"";
-}
+// Line breaks show as "\n", as in the Mermaid tests.
+inline std::string Quoted(const std::string& aText) { return "\"" + mermaid_test::Shown(aText) + "\""; }
 
 // Lines: kind, direction, title, counts, then one per node, edge,
 // participant and event, and one per diagnostic ("diag CODE line").
