@@ -67,6 +67,8 @@ TEST(Draw2DParallels, DrawParalLineTurnsTowardTheSidePoint) {
         {"side point below", 50,  20, {{0, 10}, {100, 10}},   true, {{0, 0}, {100, 0}}},
         {"side point on it", 50,   0, {{0, 10}, {100, 10}},   true, {{0, 0}, {100, 0}}},
         {"zero length",      50,  20, kUnsetSegment,          false, {{5, 5}, {5, 5}}},
+        // Normal (-40, 30) / 50 * 10 = (-8, 6); the side point lies on the other side.
+        {"oblique",          30,   0, {{8, -6}, {38, 34}},    true, {{0, 0}, {30, 40}}},
     };
     // clang-format on
     for (const auto& c : cases) {

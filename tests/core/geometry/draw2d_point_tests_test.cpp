@@ -49,6 +49,8 @@ TEST(Draw2DPointTests, PointOnSegmentUsesBoxAndLineDistance) {
         { 50,  54, 2.0, false},       // 2.83 from the line
         {102, 102, 2.0, true},        // on the line, within the widened box
         {103, 103, 2.0, false},       // on the line, outside the widened box
+        {103, 103, 2.5, false},       // the box widens by round(2.5) = 2
+        {103, 103, 3.5, true},        // ... and by round(3.5) = 4
         { 50,  50, -1.0, false},
     };
     // clang-format on
