@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/colors.h"
 #include "diagrams/diagram_text.h"
 #include "diagrams/plantuml_readers.h"
 #include "diagrams/regex.h"
@@ -11,43 +12,17 @@ namespace Kel::Diagramparsers::detail::puml {
 
 namespace {
 
-// "#RGB" or "#RRGGBB" (the "#" optional), or one of the common names;
-// anything else is no colour.
+// PlantUML writes "#RRGGBB", the short "#RGB", or a colour name with or
+// without "#" ("#LightBlue"); anything else is no colour.
 bool ParsePumlColor(std::string_view aText, std::uint32_t& aColor) {
-    static const std::map<std::string, std::uint32_t, std::less<>> kNames = {
-        {"black", 0xFF000000}, {"white", 0xFFFFFFFF}, {"red", 0xFFFF0000},
-        {"green", 0xFF008000}, {"blue", 0xFF0000FF}, {"yellow", 0xFFFFFF00},
-        {"orange", 0xFFFFA500}, {"gray", 0xFF808080}, {"grey", 0xFF808080},
-        {"pink", 0xFFFFC0CB}, {"purple", 0xFF800080}, {"cyan", 0xFF00FFFF},
-        {"magenta", 0xFFFF00FF}, {"lightgreen", 0xFF90EE90}, {"lightblue", 0xFFADD8E6},
-        {"lightgray", 0xFFD3D3D3}, {"lightgrey", 0xFFD3D3D3}, {"lightyellow", 0xFFFFFFE0},
-        {"gold", 0xFFFFD700}, {"silver", 0xFFC0C0C0}, {"brown", 0xFFA52A2A},
-        {"navy", 0xFF000080}, {"teal", 0xFF008080}, {"olive", 0xFF808000},
-        {"lime", 0xFF00FF00}, {"salmon", 0xFFFA8072}, {"skyblue", 0xFF87CEEB},
-        {"violet", 0xFFEE82EE}, {"wheat", 0xFFF5DEB3}, {"coral", 0xFFFF7F50}};
     if (aText.starts_with('#')) aText.remove_prefix(1);
-    if (const auto it = kNames.find(ToLowerAscii(aText)); it != kNames.end()) {
-        aColor = it->second;
-        return true;
+    const bool hex = !aText.empty() && aText.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+    if (hex && aText.size() == 3) {
+        const std::string longForm{'#', aText[0], aText[0], aText[1], aText[1], aText[2], aText[2]};
+        return Kel::Utils::TryParseColor(longForm, aColor);
     }
-    std::uint32_t value = 0;
-    for (char c : aText) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) return false;
-        value = value << 4 | static_cast<std::uint32_t>(digit);
-    }
-    if (aText.size() == 3) {
-        const std::uint32_t r = value >> 8 & 0xF, g = value >> 4 & 0xF, b = value & 0xF;
-        aColor = 0xFF000000u | (r * 17) << 16 | (g * 17) << 8 | (b * 17);
-    } else if (aText.size() == 6) {
-        aColor = 0xFF000000u | value;
-    } else {
-        return false;
-    }
-    return true;
+    if (hex && aText.size() == 6) return Kel::Utils::TryParseColor("#" + std::string(aText), aColor);
+    return Kel::Utils::TryParseColor(aText, aColor);
 }
 
 // Style blocks give fill colours to all nodes ("node { ... }") or to the

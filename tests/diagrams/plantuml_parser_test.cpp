@@ -11,25 +11,8 @@ namespace {
 
 using namespace Kel::Diagramparsers;
 using plantuml_test::MatchesSummary;
-
-struct TCase {
-    const char* Name;
-    std::string Text;
-    std::vector<std::string> Expected;  // summary lines; only the groups listed are checked
-};
-
-TLVXDiagramModel Parsed(const std::string& aText) {
-    TLVXDiagramModel model;
-    TLVXPlantUMLParser().Parse(aText, model);
-    return model;
-}
-
-void RunCases(const std::vector<TCase>& aCases) {
-    for (const TCase& c : aCases) {
-        SCOPED_TRACE(std::string(c.Name) + "\ninput:\n" + c.Text);
-        EXPECT_TRUE(MatchesSummary(Parsed(c.Text), c.Expected));
-    }
-}
+using plantuml_test::RunCases;
+using plantuml_test::TCase;
 
 TEST(PlantUMLActivity, PendingEdgesAndBlocks) {
     // clang-format off

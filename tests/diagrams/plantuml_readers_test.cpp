@@ -11,22 +11,8 @@
 namespace {
 
 using namespace Kel::Diagramparsers;
-using plantuml_test::MatchesSummary;
-
-struct TCase {
-    const char* Name;
-    std::string Text;
-    std::vector<std::string> Expected;  // summary lines; "has X" only asks for X
-};
-
-void RunCases(const std::vector<TCase>& aCases) {
-    for (const TCase& c : aCases) {
-        SCOPED_TRACE(std::string(c.Name) + "\ninput:\n" + c.Text);
-        TLVXDiagramModel model;
-        TLVXPlantUMLParser().Parse(c.Text, model);
-        EXPECT_TRUE(MatchesSummary(model, c.Expected));
-    }
-}
+using plantuml_test::RunCases;
+using plantuml_test::TCase;
 
 TEST(PlantUMLStructure, DeclarationsAndRelations) {
     // clang-format off

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "diagrams/diagram_model.h"
+#include "diagrams/plantuml_parser.h"
 #include "mermaid_test_support.h"
 
 namespace plantuml_test {
@@ -108,6 +109,23 @@ inline ::testing::AssertionResult MatchesSummary(const TLVXDiagramModel& aModel,
                    << "actual:\n" << Joined(got[group]) << "whole result:\n" << Joined(actual);
     }
     return ::testing::AssertionSuccess();
+}
+
+// A table row: the text parsed by the PlantUML parser and the summary lines
+// expected of its model.
+struct TCase {
+    const char* Name;
+    std::string Text;
+    std::vector<std::string> Expected;
+};
+
+inline void RunCases(const std::vector<TCase>& aCases) {
+    for (const TCase& c : aCases) {
+        SCOPED_TRACE(std::string(c.Name) + "\ninput:\n" + c.Text);
+        TLVXDiagramModel model;
+        TLVXPlantUMLParser().Parse(c.Text, model);
+        EXPECT_TRUE(MatchesSummary(model, c.Expected));
+    }
 }
 
 }  // namespace plantuml_test
