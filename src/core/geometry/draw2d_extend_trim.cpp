@@ -226,7 +226,8 @@ bool TDraw2D::ExtendLineToPolyline(std::span<const TKELPto> aPoints, int high, i
     double best = -1.0;
     const auto edge = [&](const TKELPto& a, const TKELPto& b) {
         // E + t d = A + s (B - A), solved by Cramer's rule.
-        const double ex = static_cast<double>(b.bX - a.bX), ey = static_cast<double>(b.bY - a.bY);
+        const double ex = static_cast<double>(b.bX) - static_cast<double>(a.bX);
+        const double ey = static_cast<double>(b.bY) - static_cast<double>(a.bY);
         const double det = dx * ey - dy * ex;
         if (std::fabs(det) < kParallelDet) return;
         const double wx = a.bX - ray.ex, wy = a.bY - ray.ey;
