@@ -206,9 +206,9 @@ public:
                             int64& aPosY) noexcept;
     static bool PosMidParal(float x1, float y1, float x2, float y2, float Distance, float& aPosX,
                             float& aPosY) noexcept;
-    // Points 0 ... high, each moved by aDist along the normal of its outgoing
-    // edge (to the left of the edge in the y-down frame, or to the right when
-    // aIn). high is clamped to the array.
+    // Points 0 ... high, each moved by aDist along the normal (-uy, ux) of its
+    // outgoing edge u: to the edge's right as seen on screen (y down), to its
+    // left when aIn. high is clamped to the array.
     static std::vector<Types::TKELPto> PoligonParalel(std::span<const Types::TKELPto> aPoints,
                                                       int high, int64 aDist, bool aIn);
     // The arc through P1, P2, P3 offset outward by aDist (inward when aIner):
