@@ -89,8 +89,16 @@ enum class TKELinkType : std::uint8_t {
     ltPolyline, ltRoundCorner
 };
 
+// Where a caption sits against its line (arrow lines, dimensions).
+enum class TKELTextPos : std::uint8_t { tpAbove, tpBelow, tpMiddle, tpMiddleRemove, tpHorz, tpVert };
+
 // Quarter-turn rotation of texts, boxes and codes.
 enum class TKELAngle : std::uint8_t { ag0, ag90, ag180, ag270 };
+
+// Kinds of snap point an item can be asked for.
+enum class TKELSnap : std::uint8_t {
+    snPoint, snGrid, snMiddle, snCenter, snEnd, snRefSymbol, snCross, snTangent, snPerpendicular
+};
 
 }  // namespace Kel::Types
 

@@ -10,7 +10,10 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/messages/messages.h"
-#include "document/owned_objects.h"
+#include "document/counter.h"
+#include "document/data_object.h"
+#include "document/dim_style.h"
+#include "document/print_info.h"
 #include "document/page_objects.h"
 #include "editing/commands.h"
 #include "persistence/binary_stream.h"
@@ -29,8 +32,7 @@ TLVXBaseLabel::TLVXBaseLabel() {
     fSettings = std::make_unique<TLVXSettings>(this);
     fLayers.push_back(std::make_unique<TLVXLayer>(this, TLVXMsg::GetPropValue("Default"),
                                                   Types::kOpaqueBlack, Types::kOpaqueWhite));
-    fDimStyles.push_back(
-        std::make_unique<TLVXDimStyle>(this, TLVXMsg::GetPropValue("Default"), 0xFF808080u));
+    fDimStyles.push_back(std::make_unique<TLVXDimStyle>(this, TLVXMsg::GetPropValue("Default")));
 }
 
 TLVXBaseLabel::~TLVXBaseLabel() {
@@ -129,6 +131,71 @@ void TLVXBaseLabel::FreeItem(TLVXBaseItem* item) {
     std::erase(fLinks, item);
     std::erase(fCalcs, item);
     std::erase_if(fItems, [item](const auto& owned) { return owned.get() == item; });
+}
+
+// ----------------------------------------------------------------- counters
+
+TLVXCounter* TLVXBaseLabel::GetCounter(std::int32_t index) const {
+    return (index >= 1 && index <= GetCounterCount()) ? fCounters[static_cast<std::size_t>(index - 1)].get() : nullptr;
+}
+
+TLVXCounter* TLVXBaseLabel::AddCounter() {
+    fCounters.push_back(std::make_unique<TLVXCounter>(this));
+    return fCounters.back().get();
+}
+
+TLVXCounter* TLVXBaseLabel::FindCounter(std::string_view name) const {
+    for (const auto& c : fCounters)
+        if (Utils::SameTextAscii(c->fName, name)) return c.get();
+    return nullptr;
+}
+
+bool TLVXBaseLabel::CounterName(const std::string& name, TLVXCounter* counter) {
+    if (!counter) return false;
+    if (TLVXCounter* other = FindCounter(name); other && other != counter) return false;
+    counter->fName = name;
+    return true;
+}
+
+std::string TLVXBaseLabel::CounterValue(std::string_view name) const {
+    const TLVXCounter* c = FindCounter(name);
+    return c ? c->fValue : std::string();
+}
+
+void TLVXBaseLabel::RemoveCounter(TLVXCounter* counter) {
+    std::erase_if(fCounters, [counter](const auto& c) { return c.get() == counter; });
+}
+
+// --------------------------------------------------------- dimension styles
+
+TLVXDimStyle* TLVXBaseLabel::GetDimStyle(std::int32_t index) const {
+    return (index >= 1 && index <= GetDimStylesCount()) ? fDimStyles[static_cast<std::size_t>(index - 1)].get()
+                                                        : nullptr;
+}
+
+TLVXDimStyle* TLVXBaseLabel::GetActiveDimStyle() const {
+    if (fActiveDimStyle >= 0 && fActiveDimStyle < GetDimStylesCount())
+        return fDimStyles[static_cast<std::size_t>(fActiveDimStyle)].get();
+    return fDimStyles.empty() ? nullptr : fDimStyles.front().get();
+}
+
+TLVXDimStyle* TLVXBaseLabel::AddDimStyle(const std::string& name) {
+    fDimStyles.push_back(std::make_unique<TLVXDimStyle>(this, name));
+    AsignId(fDimStyles.back().get());
+    return fDimStyles.back().get();
+}
+
+TLVXDimStyle* TLVXBaseLabel::FindDimStyle(std::int16_t id) const {
+    for (const auto& s : fDimStyles)
+        if (s->fID == id) return s.get();
+    return nullptr;
+}
+
+void TLVXBaseLabel::AsignId(TLVXDimStyle* style) const {
+    std::int16_t highest = -1;
+    for (const auto& s : fDimStyles)
+        if (s.get() != style) highest = std::max(highest, s->fID);
+    style->fID = static_cast<std::int16_t>(highest + 1);
 }
 
 // -------------------------------------------------------------- identifiers

@@ -153,6 +153,26 @@ public:
     double GetDataDrawValue(double value, std::int32_t dpi) const;
     double GetDataPrintValue(double value, std::int32_t dpi) const;
 
+    // --------------------------------------------------------------- counters
+    TLVXCounter* GetCounter(std::int32_t index) const;  // 1-based
+    std::int32_t GetCounterCount() const { return static_cast<std::int32_t>(fCounters.size()); }
+    TLVXCounter* AddCounter();
+    TLVXCounter* FindCounter(std::string_view name) const;
+    // Renames a counter; false when another counter already has the name.
+    bool CounterName(const std::string& name, TLVXCounter* counter);
+    // The formatted current value of the named counter, or "".
+    std::string CounterValue(std::string_view name) const;
+    void RemoveCounter(TLVXCounter* counter);
+
+    // -------------------------------------------------------- dimension styles
+    TLVXDimStyle* GetDimStyle(std::int32_t index) const;  // 1-based
+    std::int32_t GetDimStylesCount() const { return static_cast<std::int32_t>(fDimStyles.size()); }
+    TLVXDimStyle* GetActiveDimStyle() const;
+    TLVXDimStyle* AddDimStyle(const std::string& name);
+    TLVXDimStyle* FindDimStyle(std::int16_t id) const;
+    // Gives the style an identifier no other style has.
+    void AsignId(TLVXDimStyle* style) const;
+
     // ----------------------------------------------------------------- layers
     TLVXLayer* GetLayer(std::int32_t index) const;  // 1-based; base layer when out of range
     std::int32_t GetLayersCount() const { return static_cast<std::int32_t>(fLayers.size()); }

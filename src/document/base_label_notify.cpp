@@ -4,7 +4,10 @@
 #include "document/base_item.h"
 #include "document/base_label.h"
 #include "document/measure.h"
-#include "document/owned_objects.h"
+#include "document/counter.h"
+#include "document/data_object.h"
+#include "document/dim_style.h"
+#include "document/print_info.h"
 
 namespace Kel::Base {
 

@@ -6,7 +6,10 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/messages/messages.h"
-#include "document/owned_objects.h"
+#include "document/counter.h"
+#include "document/data_object.h"
+#include "document/dim_style.h"
+#include "document/print_info.h"
 #include "document/page_objects.h"
 #include "persistence/binary_stream.h"
 #include "persistence/format_version.h"
@@ -185,15 +188,20 @@ void TLVXBaseLabel::WriteBaseData(TKELWriter& w) const {
     w.WriteInt32(fSettings->fTermSize);
     w.WriteInt32(fSettings->fLinkGap);
     w.WriteInt32(fPrintInfo->fRepetition);
-    w.WriteByte(fPrintInfo->fPrinterOrientation);
+    w.WriteByte(static_cast<std::uint8_t>(fPrintInfo->fOrient));
     w.WriteInt32(fPrintInfo->fCopies);
+    fData->WriteData(w);
 }
 
 void TLVXBaseLabel::WriteData(TKELWriter& w) const {
     w.WriteInt32(static_cast<std::int32_t>(fLayers.size()));
     for (const auto& layer : fLayers) WriteLayer(w, *layer);
-    w.WriteInt32(0);  // dimension styles: their records come with the dimension items
-    w.WriteInt32(0);  // counters: their records come with label printing
+    const bool styles = fEditorMode == TKELEditorMode::emDrawing || fEditorMode == TKELEditorMode::emInteractive;
+    w.WriteInt32(styles ? static_cast<std::int32_t>(fDimStyles.size()) : 0);
+    if (styles)
+        for (const auto& style : fDimStyles) style->WriteData(w);
+    w.WriteInt32(static_cast<std::int32_t>(fCounters.size()));
+    for (const auto& counter : fCounters) counter->WriteData(w);
 }
 
 void TLVXBaseLabel::ReadBaseData(TKELReader& r) {
@@ -222,9 +230,10 @@ void TLVXBaseLabel::ReadBaseData(TKELReader& r) {
     fSettings->fFillTermColor = r.ReadUInt32();
     fSettings->fTermSize = std::max(500, r.ReadInt32());
     fSettings->fLinkGap = std::max(0, r.ReadInt32());
-    fPrintInfo->fRepetition = r.ReadInt32();
-    fPrintInfo->fPrinterOrientation = r.ReadByte();
-    fPrintInfo->fCopies = r.ReadInt32();
+    fPrintInfo->fRepetition = std::max(1, r.ReadInt32());
+    fPrintInfo->fOrient = r.ReadByte() == 1 ? TKELPrinterOrientation::poLandscape : TKELPrinterOrientation::poPortrait;
+    fPrintInfo->fCopies = std::max(1, r.ReadInt32());
+    fData->ReadData(fReadedVer, r);
 }
 
 void TLVXBaseLabel::ReadData(TKELReader& r) {
@@ -236,10 +245,23 @@ void TLVXBaseLabel::ReadData(TKELReader& r) {
     }
     if (fLayers.empty()) fLayers.push_back(std::make_unique<TLVXLayer>(this));
     fActiveLayer = 0;
-    if (r.ReadCount32(1) != 0) throw EKELBinaryError("Dimension style records are not supported yet");
-    if (r.ReadCount32(1) != 0) throw EKELBinaryError("Counter records are not supported yet");
+    constexpr std::size_t kMinStyleBytes = 60;
+    constexpr std::size_t kMinCounterBytes = 1 + 8 + 8 + 4 + 2 + 3;
+    const std::size_t styles = r.ReadCount32(kMinStyleBytes);
+    for (std::size_t i = 0; i < styles; ++i) {
+        auto style = std::make_unique<TLVXDimStyle>(this, std::string());
+        style->ReadData(fReadedVer, r);
+        fDimStyles.push_back(std::move(style));
+    }
     if (fDimStyles.empty())
-        fDimStyles.push_back(std::make_unique<TLVXDimStyle>(this, TLVXMsg::GetPropValue("Default"), 0xFF808080u));
+        fDimStyles.push_back(std::make_unique<TLVXDimStyle>(this, TLVXMsg::GetPropValue("Default")));
+    fActiveDimStyle = 0;
+    const std::size_t counters = r.ReadCount32(kMinCounterBytes);
+    for (std::size_t i = 0; i < counters; ++i) {
+        auto counter = std::make_unique<TLVXCounter>(this);
+        counter->ReadData(fReadedVer, r);
+        fCounters.push_back(std::move(counter));
+    }
     CheckBackLayer();
 }
 

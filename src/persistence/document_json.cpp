@@ -8,7 +8,10 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/messages/messages.h"
-#include "document/owned_objects.h"
+#include "document/counter.h"
+#include "document/data_object.h"
+#include "document/dim_style.h"
+#include "document/print_info.h"
 #include "document/page_objects.h"
 #include "json/json.h"
 #include "persistence/format_version.h"
@@ -143,14 +146,6 @@ void ReadSettings(TLVXSettings& s, const TJsonObject& o) {
     s.fLinkGap = static_cast<std::int32_t>(Utils::Round(gap * 1000.0));
 }
 
-TJsonObject WritePrintInfo(const TLVXBasePrintInfo& p) {
-    TJsonObject o;
-    o.Set("NumLabels", std::int64_t{p.fNumLabels});
-    o.Set("Repetition", std::int64_t{p.fRepetition});
-    o.Set("PrinterOrientation", std::int64_t{p.fPrinterOrientation});
-    return o;
-}
-
 }  // namespace
 
 TJsonObject TLVXBaseLabel::GetJson() const {
@@ -162,14 +157,20 @@ TJsonObject TLVXBaseLabel::GetJson() const {
     o.Set("Measures", WriteMeasure(*this));
     o.Set("BackSurface", WriteBackSurf(*fBackSurf));
     o.Set("Settings", WriteSettings(*fSettings));
-    o.Set("PrintInfo", WritePrintInfo(*fPrintInfo));
-    o.Set("Data", TJsonObject());
+    o.Set("PrintInfo", fPrintInfo->WriteJson());
+    o.Set("Data", fData->WriteJson());
     o.Set("Symbols", TJsonArray());
     TJsonArray layers;
     for (const auto& layer : fLayers) layers.Add(layer->WriteJson());
     o.Set("Layers", std::move(layers));
-    if (IsDrawingMode(fEditorMode)) o.Set("DimStyles", TJsonArray());
-    o.Set("Counters", TJsonArray());
+    if (IsDrawingMode(fEditorMode)) {
+        TJsonArray styles;
+        for (const auto& style : fDimStyles) styles.Add(style->WriteJson());
+        o.Set("DimStyles", std::move(styles));
+    }
+    TJsonArray counters;
+    for (const auto& counter : fCounters) counters.Add(counter->WriteJson());
+    o.Set("Counters", std::move(counters));
     TJsonArray items;
     for (const auto& item : fItems) items.Add(item->WriteJson());
     o.Set("Items", std::move(items));
@@ -198,6 +199,7 @@ void TLVXBaseLabel::ReadJson(const TJsonObject& o) {
     ReadMeasure(*this, o.GetObject("Measures"));
     ReadBackSurf(*fBackSurf, o.GetObject("BackSurface"));
     ReadSettings(*fSettings, o.GetObject("Settings"));
+    fData->ReadJson(fReadedVer, o.GetObject("Data"));
     const auto layers = o.GetArray("Layers");
     for (std::size_t i = 0; i < layers.Count(); ++i) {
         fLayers.push_back(std::make_unique<TLVXLayer>(this));
@@ -209,12 +211,18 @@ void TLVXBaseLabel::ReadJson(const TJsonObject& o) {
     if (IsDrawingMode(fEditorMode)) {
         const auto styles = o.GetArray("DimStyles");
         for (std::size_t i = 0; i < styles.Count(); ++i) {
-            const auto style = styles.GetObject(i);
-            fDimStyles.push_back(std::make_unique<TLVXDimStyle>(this, style.GetString("Name"), 0xFF808080u));
+            fDimStyles.push_back(std::make_unique<TLVXDimStyle>(this, std::string()));
+            fDimStyles.back()->ReadJson(fReadedVer, styles.GetObject(i));
         }
     }
     if (fDimStyles.empty())
-        fDimStyles.push_back(std::make_unique<TLVXDimStyle>(this, TLVXMsg::GetPropValue("Default"), 0xFF808080u));
+        fDimStyles.push_back(std::make_unique<TLVXDimStyle>(this, TLVXMsg::GetPropValue("Default")));
+    fActiveDimStyle = 0;
+    const auto counters = o.GetArray("Counters");
+    for (std::size_t i = 0; i < counters.Count(); ++i) {
+        fCounters.push_back(std::make_unique<TLVXCounter>(this));
+        fCounters.back()->ReadJson(fReadedVer, counters.GetObject(i));
+    }
     CheckBackLayer();
 }
 

@@ -1,0 +1,165 @@
+#include "document/counter.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "json/json.h"
+#include "persistence/binary_stream.h"
+
+namespace Kel::Base {
+
+void TLVXCounter::Reset() {
+    fCounter = fNumFrom;
+    fRepeatPos = 1;
+    SetValue();
+}
+
+void TLVXCounter::Next() {
+    if (fRepeatPos < fRepeat) {
+        ++fRepeatPos;
+        return;
+    }
+    if (fCounter + fStep <= fNumTo) {
+        fRepeatPos = 1;
+        fCounter += fStep;
+        SetValue();
+    }
+}
+
+void TLVXCounter::MoveTo(std::int64_t n) {
+    Reset();
+    // Beyond the last value the counter stays there; stop walking once it has.
+    const std::int64_t steps = n - 1;
+    for (std::int64_t i = 0; i < steps; ++i) {
+        const auto before = std::make_pair(fCounter, fRepeatPos);
+        Next();
+        if (std::make_pair(fCounter, fRepeatPos) == before) break;
+    }
+    SetValue();
+}
+
+void TLVXCounter::SetValue() { fValue = fBefore + FormatIntegerPattern(fCounter, fFormat) + fAfter; }
+
+void TLVXCounter::CalcNumLabs() {
+    if (fStep == 0) {  // a counter that never moves fills every label with one value
+        fNumLabs = 0;
+        return;
+    }
+    const std::int64_t values = (fNumTo - fNumFrom + 1) / fStep;
+    fNumLabs = static_cast<std::int32_t>(std::clamp<std::int64_t>(values * fRepeat, INT32_MIN, INT32_MAX));
+}
+
+void TLVXCounter::SetNumFrom(std::int64_t v) {
+    fNumFrom = v;
+    if (fNumTo < v) fNumTo = v;
+    CalcNumLabs();
+}
+
+void TLVXCounter::SetNumTo(std::int64_t v) {
+    fNumTo = v;
+    if (fNumFrom > v) fNumFrom = v;
+    CalcNumLabs();
+}
+
+void TLVXCounter::SetRepeat(std::int16_t r) {
+    fRepeat = std::max<std::int16_t>(1, r);
+    CalcNumLabs();
+}
+
+void TLVXCounter::SetStep(std::int32_t s) {
+    fStep = s;
+    CalcNumLabs();
+}
+
+Json::TJsonObject TLVXCounter::WriteJson() const {
+    Json::TJsonObject o;
+    o.Set("Name", fName);
+    o.Set("NumFrom", fNumFrom);
+    o.Set("NumTo", fNumTo);
+    o.Set("Step", std::int64_t{fStep});
+    o.Set("Repeat", std::int64_t{fRepeat});
+    o.Set("Format", fFormat);
+    o.Set("Before", fBefore);
+    o.Set("After", fAfter);
+    return o;
+}
+
+void TLVXCounter::ReadJson(std::int32_t, const Json::TJsonObject& o) {
+    fName = o.GetString("Name");
+    fNumFrom = o.GetInt("NumFrom");
+    fNumTo = o.GetInt("NumTo");
+    fStep = static_cast<std::int32_t>(std::clamp<std::int64_t>(o.GetInt("Step"), INT32_MIN, INT32_MAX));
+    fRepeat = static_cast<std::int16_t>(std::clamp<std::int64_t>(o.GetInt("Repeat"), 1, INT16_MAX));
+    fFormat = o.GetString("Format");
+    fBefore = o.GetString("Before");
+    fAfter = o.GetString("After");
+    CalcNumLabs();
+}
+
+void TLVXCounter::WriteData(Persistence::TKELWriter& w) const {
+    w.WriteString(fName);
+    w.WriteInt64(fNumFrom);
+    w.WriteInt64(fNumTo);
+    w.WriteInt32(fStep);
+    w.WriteInt16(fRepeat);
+    w.WriteString(fFormat);
+    w.WriteString(fBefore);
+    w.WriteString(fAfter);
+}
+
+void TLVXCounter::ReadData(std::int32_t, Persistence::TKELReader& r) {
+    fName = r.ReadString();
+    fNumFrom = r.ReadInt64();
+    fNumTo = r.ReadInt64();
+    fStep = r.ReadInt32();
+    fRepeat = std::max<std::int16_t>(1, r.ReadInt16());
+    fFormat = r.ReadString();
+    fBefore = r.ReadString();
+    fAfter = r.ReadString();
+    CalcNumLabs();
+}
+
+std::string FormatIntegerPattern(std::int64_t value, const std::string& pattern) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(value);
+    if (negative) digits.erase(0, 1);
+    if (pattern.empty()) return (negative ? "-" : "") + digits;
+    // Only the integer part of the pattern counts for an integer value.
+    const auto dot = pattern.find('.');
+    const std::string integerPart = pattern.substr(0, dot);
+    std::string decimals;
+    if (dot != std::string::npos)
+        for (char c : pattern.substr(dot + 1))
+            if (c == '0') decimals += '0';
+    std::size_t minDigits = 0;
+    bool grouping = false;
+    std::string prefix, suffix;
+    bool seenDigit = false;
+    for (char c : integerPart) {
+        if (c == '0') {
+            ++minDigits;
+            seenDigit = true;
+        } else if (c == '#') {
+            seenDigit = true;
+        } else if (c == ',') {
+            grouping = true;
+        } else {
+            (seenDigit ? suffix : prefix) += c;
+        }
+    }
+    if (digits.size() < minDigits) digits.insert(0, minDigits - digits.size(), '0');
+    if (minDigits == 0 && value == 0 && integerPart.find('#') != std::string::npos) digits.clear();
+    if (grouping) {
+        std::string grouped;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+            grouped += digits[i];
+        }
+        digits = grouped;
+    }
+    std::string out = prefix + (negative ? "-" : "") + digits;
+    if (!decimals.empty()) out += "." + decimals;
+    return out + suffix;
+}
+
+}  // namespace Kel::Base
