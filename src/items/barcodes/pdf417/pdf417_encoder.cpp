@@ -1,5 +1,7 @@
 #include "items/barcodes/pdf417/pdf417_encoder.h"
 
+#include <algorithm>
+
 #include "items/barcodes/pdf417/pdf417_ecc.h"
 #include "items/barcodes/pdf417/pdf417_patterns.h"
 
@@ -31,6 +33,14 @@ constexpr TCodeWords MakeAllPad() {
 // storing 900 into each of the 2701 slots.
 constexpr TCodeWords kAllPad = MakeAllPad();
 
+// The compaction of the segment that starts at pos, and its length.
+TKELPdf417EncodeType NextSegment(std::string_view text, std::size_t pos, std::size_t& run) {
+    if (TPDF417::ValidNumeric(text, pos, run)) return TKELPdf417EncodeType::etNumeric;
+    if (TPDF417::ValidText(text, pos, run)) return TKELPdf417EncodeType::etText;
+    run = BinaryRun(text, pos);
+    return TKELPdf417EncodeType::etBinary;
+}
+
 int RowModules(int cols, bool truncated) {
     using namespace detail;
     return truncated ? kStartModules + (cols + 1) * kCodewordModules + kTruncatedStopModules
@@ -55,18 +65,23 @@ bool TPDF417::Encode(TCodeWords& aCodeWords, std::string_view aText) {
     bool ok = true;
     while (ok && pos < aText.size()) {
         std::size_t run = 0;
-        if (ValidNumeric(aText, pos, run)) {
-            ok = EncodeNumeric(aText.substr(pos, run), out);
-        } else if (ValidText(aText, pos, run)) {
-            // Text is the mode a reader starts in: only a later text segment latches.
-            ok = EncodeText(aText.substr(pos, run), pos > 0, out);
-        } else {
-            run = BinaryRun(aText, pos);
-            ok = EncodeBinary(aText.substr(pos, run), out);
+        switch (NextSegment(aText, pos, run)) {
+            case TKELPdf417EncodeType::etNumeric:
+                ok = EncodeNumeric(aText.substr(pos, run), out);
+                break;
+            case TKELPdf417EncodeType::etText:
+                // Text is the mode a reader starts in: only a later text segment latches.
+                ok = EncodeText(aText.substr(pos, run), pos > 0, out);
+                break;
+            case TKELPdf417EncodeType::etBinary:
+                ok = EncodeBinary(aText.substr(pos, run), out);
+                break;
         }
         pos += run;
     }
     if (!ok) {
+        // Leave no partial data behind.
+        std::fill(aCodeWords.begin() + 1, aCodeWords.begin() + out.Next(), kPadCodeWord);
         fFault = TPdf417Fault::DataTooLarge;
         return false;
     }

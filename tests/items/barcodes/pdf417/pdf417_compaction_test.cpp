@@ -94,6 +94,17 @@ TEST(Pdf417Compaction, EmptyTextEncodesNothing) {
     EXPECT_EQ(encoder.fFault, TPdf417Fault::EmptyText);
 }
 
+TEST(Pdf417Compaction, OverflowLeavesOnlyPadCodewords) {
+    TPDF417 encoder;
+    TCodeWords words;
+    words.fill(kPadCodeWord);
+    // 2000 bytes need about 1670 codewords: far past the 928 of a symbol.
+    EXPECT_FALSE(encoder.Encode(words, std::string(2000, '\x01')));
+    EXPECT_EQ(encoder.fFault, TPdf417Fault::DataTooLarge);
+    EXPECT_EQ(encoder.fUsedCWords, 0);
+    for (std::size_t i = 0; i < words.size(); ++i) ASSERT_EQ(words[i], kPadCodeWord) << i;
+}
+
 TEST(Pdf417Compaction, StepsRejectWhatTheyCannotEncode) {
     TCodeWords words{};
     TCodeWordWriter out(words);
