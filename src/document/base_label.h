@@ -24,6 +24,7 @@
 #include "core/rect.h"
 #include "core/refs.h"
 #include "core/units.h"
+#include "diagrams/diagram_model.h"
 #include "document/intersections.h"
 #include "document/observer.h"
 
@@ -232,6 +233,16 @@ public:
     void ReadData(Persistence::TKELReader& reader);
     // The selection as a clipboard stream: item count (Int64), then records.
     std::vector<std::uint8_t> CopySelection() const;
+
+    // ------------------------------------------------------------- diagrams
+    // Reads a Mermaid or PlantUML file (UTF-8) and hands it to the registered
+    // diagram loader. False when the file is missing or no loader is set;
+    // the document is then untouched. An automatic format is taken from the
+    // extension, then from the text.
+    bool LoadFromDiagram(const std::string& fileName,
+                         Diagramparsers::TKELDiagramFormat format = Diagramparsers::TKELDiagramFormat::dgAuto);
+    bool LoadFromDiagramText(const std::string& text,
+                             Diagramparsers::TKELDiagramFormat format = Diagramparsers::TKELDiagramFormat::dgAuto);
 
     // ------------------------------------------------------------- undo/redo
     void Undo();
