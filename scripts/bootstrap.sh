@@ -13,6 +13,10 @@ packages=(
   zint libzint-dev
   # QR Code and Data Matrix benchmark rivals
   libqrencode-dev libdmtx-dev
+  # SVG renderer: proves that item fragments are valid SVG
+  librsvg2-bin
+  # libFuzzer targets (make fuzz) and PNG reading in the host's SVG tests
+  clang libclang-rt-14-dev zlib1g-dev
 )
 
 missing=()

@@ -1,0 +1,213 @@
+#include "items/lines/base_polyline.h"
+
+#include <algorithm>
+
+#include "core/errors.h"
+#include "core/geometry/draw2d.h"
+#include "core/rounding.h"
+#include "document/base_label.h"
+#include "document/page_objects.h"
+#include "editing/commands.h"
+#include "items/lines/line_fields.h"
+
+namespace Kel::Base {
+
+using Types::TKELItemType;
+using Types::TKELPto;
+namespace LF = LineFields;
+
+namespace {
+
+// The mean of one coordinate truncated toward zero, exact even where the
+// plain sum would overflow: each value is split into a multiple of the count
+// and a remainder, and only the small remainders are summed.
+std::int64_t MeanTowardZero(const std::vector<TKELPto>& points, std::int64_t TKELPto::*coordinate) {
+    const auto n = static_cast<std::int64_t>(points.size());
+    std::int64_t quotients = 0, remainders = 0;
+    for (const auto& p : points) {
+        quotients += p.*coordinate / n;
+        remainders += p.*coordinate % n;
+    }
+    const std::int64_t whole = quotients + remainders / n;
+    const std::int64_t rest = remainders % n;
+    if (whole > 0 && rest < 0) return whole - 1;
+    if (whole < 0 && rest > 0) return whole + 1;
+    return whole;
+}
+
+}  // namespace
+
+TLVXBasePolyLine::TLVXBasePolyLine(TLVXBaseLabel* owner) : TLVXBaseItem(owner, TKELItemType::itPolyLine) {
+    InitDefaults(0);
+}
+
+TLVXBasePolyLine::TLVXBasePolyLine(TLVXBaseLabel* owner, std::int32_t count)
+    : TLVXBaseItem(owner, TKELItemType::itPolyLine) {
+    InitDefaults(count);
+}
+
+TLVXBasePolyLine::TLVXBasePolyLine(TLVXBaseLabel* owner, TLVXLayer* layer, std::int32_t count)
+    : TLVXBaseItem(owner, TKELItemType::itPolyLine, layer) {
+    InitDefaults(count);
+}
+
+void TLVXBasePolyLine::InitDefaults(std::int32_t count) {
+    if (count < 0 || count > kMaxVertices)
+        throw EKELArgumentOutOfRange("A polyline has 0 to " + std::to_string(kMaxVertices) + " vertices, not " +
+                                     std::to_string(count));
+    const auto& settings = fOwner->Settings();
+    fFromColor = settings.fTermColor;
+    fToColor = fFromColor;
+    fSizeFrom = LF::ClampTermSize(settings.fTermSize);
+    fSizeTo = fSizeFrom;
+    fPoints.assign(static_cast<std::size_t>(count), TKELPto());
+}
+
+// ------------------------------------------------------------------ setters
+
+void TLVXBasePolyLine::SetLineType(Types::TKELineType value) {
+    LF::SetRecordedEnum(*this, LF::kEnumLineType, fLineType, value);
+}
+
+void TLVXBasePolyLine::SetFromType(Types::TKELTermType value) {
+    LF::SetRecordedEnum(*this, LF::kEnumFromType, fFromType, value);
+}
+
+void TLVXBasePolyLine::SetToType(Types::TKELTermType value) {
+    LF::SetRecordedEnum(*this, LF::kEnumToType, fToType, value);
+}
+
+void TLVXBasePolyLine::SetFromColor(Types::TAlphaColor value) {
+    LF::SetRecordedColor(*this, LF::kColorFrom, fFromColor, value);
+}
+
+void TLVXBasePolyLine::SetToColor(Types::TAlphaColor value) { LF::SetRecordedColor(*this, LF::kColorTo, fToColor, value); }
+
+// The millimetre setters compare before clamping: a size beyond the range
+// still counts as a change.
+void TLVXBasePolyLine::SetSizeFrom(float mm) {
+    const auto value = Utils::Round(static_cast<double>(mm) * 1000.0);
+    if (value != fSizeFrom) LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, static_cast<double>(value));
+}
+
+void TLVXBasePolyLine::SetSizeTo(float mm) {
+    const auto value = Utils::Round(static_cast<double>(mm) * 1000.0);
+    if (value != fSizeTo) LF::SetRecordedTermSize(*this, LF::kValueSizeTo, fSizeTo, static_cast<double>(value));
+}
+
+void TLVXBasePolyLine::SetBaseSizeFrom(std::int32_t value) {
+    LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, value);
+}
+
+void TLVXBasePolyLine::SetBaseSizeTo(std::int32_t value) {
+    LF::SetRecordedTermSize(*this, LF::kValueSizeTo, fSizeTo, value);
+}
+
+void TLVXBasePolyLine::SetAngle(Types::TKELAngle angle) {
+    LF::SetRecordedEnum(*this, LF::kEnumAngle, fAngle, angle);
+}
+
+// --------------------------------------------------------------- undo hooks
+
+void TLVXBasePolyLine::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
+    switch (index) {
+        case LF::kColorFrom: SetFromColor(color); break;
+        case LF::kColorTo: SetToColor(color); break;
+        default: TLVXBaseItem::RestoreColor(index, color);
+    }
+}
+
+void TLVXBasePolyLine::RestoreBaseValue(std::uint16_t index, std::int64_t value) {
+    switch (index) {
+        case LF::kValueSizeFrom: SetBaseSizeFrom(LF::ClampTermSize(static_cast<double>(value))); break;
+        case LF::kValueSizeTo: SetBaseSizeTo(LF::ClampTermSize(static_cast<double>(value))); break;
+        default: TLVXBaseItem::RestoreBaseValue(index, value);
+    }
+}
+
+void TLVXBasePolyLine::RestoreEnum(std::uint16_t index, std::int32_t value) {
+    switch (index) {
+        case LF::kEnumLineType:
+            if (const auto type = LF::LineTypeOf(value)) SetLineType(*type);
+            break;
+        case LF::kEnumFromType:
+            if (const auto type = LF::TermTypeOf(value)) SetFromType(*type);
+            break;
+        case LF::kEnumToType:
+            if (const auto type = LF::TermTypeOf(value)) SetToType(*type);
+            break;
+        case LF::kEnumAngle:
+            SetAngle(static_cast<Types::TKELAngle>(value & 3));
+            break;
+        default:
+            break;
+    }
+}
+
+// ------------------------------------------------------------------ vertices
+
+void TLVXBasePolyLine::AddPoint(float x, float y) {
+    if (NumPoints() >= kMaxVertices)
+        throw EKELInvalidOperation("A polyline holds at most " + std::to_string(kMaxVertices) + " vertices");
+    const auto unit = fOwner->GetUnits();
+    const TKELPto p(Utils::SetValue(x, unit), Utils::SetValue(y, unit));
+    fPoints.push_back(p);
+    // Widening keeps a long run of additions linear.
+    if (fPoints.size() == 1) {
+        fBoundsRect = Types::TKELRect(p.bX, p.bY, p.bX, p.bY);
+    } else {
+        fBoundsRect.Left = std::min(fBoundsRect.Left, p.bX);
+        fBoundsRect.Top = std::min(fBoundsRect.Top, p.bY);
+        fBoundsRect.Right = std::max(fBoundsRect.Right, p.bX);
+        fBoundsRect.Bottom = std::max(fBoundsRect.Bottom, p.bY);
+    }
+}
+
+bool TLVXBasePolyLine::InsertPoint(std::int64_t x, std::int64_t y, std::int64_t gap) {
+    const std::int32_t segment = PickLines(x, y, gap);
+    if (segment < 1) return false;
+    if (NumPoints() >= kMaxVertices)
+        throw EKELInvalidOperation("A polyline holds at most " + std::to_string(kMaxVertices) + " vertices");
+    TLVXElePosCmd::AddCommand(this);
+    fPoints.insert(fPoints.begin() + segment, TKELPto(x, y));
+    UpdateBounds();
+    StateUpdate();
+    return true;
+}
+
+// ------------------------------------------------------------- item contract
+
+bool TLVXBasePolyLine::Pick(std::int64_t x, std::int64_t y, std::int64_t gap, bool flag) {
+    return TLVXBaseItem::Pick(x, y, gap, flag) && PickLines(x, y, gap) >= 1;
+}
+
+bool TLVXBasePolyLine::SearchRect(const Types::TKELRect& rect, bool intersect) const {
+    if (!intersect) return TLVXBaseItem::SearchRect(rect, false);
+    for (std::size_t i = 1; i < fPoints.size(); ++i) {
+        const auto& a = fPoints[i - 1];
+        const auto& b = fPoints[i];
+        if (Utils::TDraw2D::RectangleIntersectLine(a.bX, a.bY, b.bX, b.bY, rect)) return true;
+    }
+    return false;
+}
+
+Types::TKELBase TLVXBasePolyLine::CenterPoint() const {
+    if (fPoints.empty()) return {};
+    return {MeanTowardZero(fPoints, &TKELPto::bX), MeanTowardZero(fPoints, &TKELPto::bY)};
+}
+
+void TLVXBasePolyLine::CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY,
+                                std::int64_t& maxY) const {
+    TLVXBaseItem::CheckFit(minX, maxX, minY, maxY);
+    if (fPoints.empty()) return;
+    auto merge = [&](const TKELPto& p, std::int64_t half) {
+        if (minX == -1 || p.bX - half < minX) minX = p.bX - half;
+        if (maxX == -1 || p.bX + half > maxX) maxX = p.bX + half;
+        if (minY == -1 || p.bY - half < minY) minY = p.bY - half;
+        if (maxY == -1 || p.bY + half > maxY) maxY = p.bY + half;
+    };
+    if (fFromType != Types::TKELTermType::ttNone) merge(fPoints.front(), fSizeFrom);
+    if (fToType != Types::TKELTermType::ttNone) merge(fPoints.back(), fSizeTo);
+}
+
+}  // namespace Kel::Base
