@@ -15,8 +15,10 @@ int TLVXDiagramModel::AddNode(std::string_view aID, std::string_view aText, TKEL
             node.Shape = aShape;
             node.HasShape = true;
             if (!aText.empty()) node.Text = aText;
+            ++fRevision;
         } else if (node.Text == node.ID && !aText.empty() && aText != aID) {
             node.Text = aText;
+            ++fRevision;
         }
         return it->second;
     }
@@ -34,6 +36,7 @@ int TLVXDiagramModel::AddNode(std::string_view aID, std::string_view aText, TKEL
     const int index = static_cast<int>(fNodes.size());
     fNodes.push_back(std::move(node));
     fNodeIndex.emplace(std::string(aID), index);
+    ++fRevision;
     return index;
 }
 
@@ -67,13 +70,17 @@ void TLVXDiagramModel::AddEdge(std::string_view aFrom, std::string_view aTo,
 void TLVXDiagramModel::AddEdgeRecord(TKELDiagEdge aEdge) {
     if (aEdge.FromID.empty() || aEdge.ToID.empty()) return;
     fEdges.push_back(std::move(aEdge));
+    ++fRevision;
 }
 
 void TLVXDiagramModel::AddParticipant(std::string_view aID, std::string_view aDisplay) {
     if (aID.empty()) return;
     if (const auto it = fParticipantIndex.find(aID); it != fParticipantIndex.end()) {
-        if (!aDisplay.empty() && aDisplay != aID)
-            fParticipants[static_cast<std::size_t>(it->second)].Display = aDisplay;
+        TKELSeqParticipant& known = fParticipants[static_cast<std::size_t>(it->second)];
+        if (!aDisplay.empty() && aDisplay != aID && known.Display != aDisplay) {
+            known.Display = aDisplay;
+            ++fRevision;
+        }
         return;
     }
     TKELSeqParticipant participant;
@@ -81,9 +88,13 @@ void TLVXDiagramModel::AddParticipant(std::string_view aID, std::string_view aDi
     participant.Display = aDisplay.empty() ? aID : aDisplay;
     fParticipantIndex.emplace(std::string(aID), static_cast<int>(fParticipants.size()));
     fParticipants.push_back(std::move(participant));
+    ++fRevision;
 }
 
-void TLVXDiagramModel::AddSeqEvent(TKELSeqEvent aEvent) { fSeqEvents.push_back(std::move(aEvent)); }
+void TLVXDiagramModel::AddSeqEvent(TKELSeqEvent aEvent) {
+    fSeqEvents.push_back(std::move(aEvent));
+    ++fRevision;
+}
 
 void TLVXDiagramModel::AddDiagnostic(TKELDiagramDiagnosticSeverity aSeverity, std::int32_t aLine,
                                      std::string_view aCode, std::string_view aMessage,
@@ -108,6 +119,7 @@ void TLVXDiagramModel::Clear() {
     fParticipantIndex.clear();
     fSeqEvents.clear();
     fDiagnostics.clear();
+    ++fRevision;
 }
 
 namespace {

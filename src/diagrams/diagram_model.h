@@ -113,6 +113,11 @@ public:
     bool HasDiagnostics(TKELDiagramDiagnosticSeverity aMinimumSeverity) const;
     void Clear();
 
+    // Grows with every change to nodes, edges, participants and events
+    // (diagnostics aside), so a parser can tell whether a line did anything,
+    // including giving a known node its label.
+    std::uint64_t Revision() const { return fRevision; }
+
 private:
     struct TStringHash {
         using is_transparent = void;
@@ -131,6 +136,7 @@ private:
     std::unordered_map<std::string, int, TStringHash, std::equal_to<>> fParticipantIndex;
     std::vector<TKELSeqEvent> fSeqEvents;
     std::vector<TKELDiagramDiagnostic> fDiagnostics;
+    std::uint64_t fRevision = 0;
 };
 
 // Names of the enumeration values as written in code, for tools and JSON.

@@ -98,16 +98,23 @@ void ReadAttributes(std::string_view aBlock, TKELFlowType& aShape, bool& aHasSha
 
 // Reads one node at the start of aLine, adds it, and leaves aLine after it.
 bool ReadNode(std::string_view& aLine, TLVXDiagramModel& aModel, std::string& aID) {
-    static const TRegex kNode(R"(^\s*(\w+(?:[-.]\w+)*)\s*()" + BuildShapePattern() + ")?");
+    // The identifier and the shape are matched apart, so that a shape that
+    // cannot be matched within the engine's limits leaves a bare node.
+    static const TRegex kNodeID(R"(^\s*(\w+(?:[-.]\w+)*+)\s*+)");
+    static const TRegex kShape("^(?:" + BuildShapePattern() + ")");
     // Class shorthand and Mermaid 11 attributes may follow a node.
     static const TRegex kSuffix(R"(^(?::::[\w-]+|@\{([^}]*)\}))");
     TRegexMatch m;
-    if (!kNode.Search(aLine, &m)) return false;
+    if (!kNodeID.Search(aLine, &m)) return false;
     aID = m.Str(1);
+    aLine.remove_prefix(m.End(0));
     TKELFlowType shape = TKELFlowType::ftProcess;
     std::string label;
-    bool hasShape = m.Matched(2) && DecodeNodeShape(m.Group(2), shape, label);
-    aLine.remove_prefix(m.End(0));
+    bool hasShape = false;
+    if (kShape.Search(aLine, &m)) {
+        hasShape = DecodeNodeShape(m.Group(0), shape, label);
+        aLine.remove_prefix(m.End(0));
+    }
     while (kSuffix.Search(aLine, &m)) {
         if (m.Matched(1)) {
             ReadAttributes(m.Group(1), shape, hasShape, label);
@@ -160,9 +167,11 @@ struct TEdgeOperator {
 bool ReadEdgeOperator(std::string_view& aLine, TEdgeOperator& aOp) {
     // Labelled forms. Besides "-->" a plain label may end in "---", "--x" or
     // "--o", and a dotted or thick one in the matching heads, as Mermaid allows.
-    static const TRegex kPlain(R"(^\s*--\s+([^-][^-]*?)\s*--([->xo])\s*)");
-    static const TRegex kDotted(R"(^\s*-\.\s+([^.]+?)\s*\.-([>xo]?)\s*)");
-    static const TRegex kThick(R"(^\s*==\s+([^=]+?)\s*==([=>xo])\s*)");
+    // The label runs to the first character of the closing operator; it is
+    // trimmed afterwards. Possessive runs keep every match linear in the line.
+    static const TRegex kPlain(R"(^\s*--\s++([^-]*+)--([->xo])\s*)");
+    static const TRegex kDotted(R"(^\s*-\.\s++([^.]*+)\.-([>xo]?)\s*)");
+    static const TRegex kThick(R"(^\s*==\s++([^=]*+)==([=>xo])\s*)");
     static const TRegex kBoth(R"(^\s*([<xo])(-{2,5}|={2,5}|-\.+-)([>xo])\s*)");
     static const TRegex kSimple(
         R"(^\s*(-\.+-[>xo]?|-{2,4}>|={2,4}>|-{2,4}[xo]|={2,4}[xo]|-{3,5}|={3,5}|~{3,})\s*)");

@@ -11,7 +11,7 @@ void ReadGantt(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
     static const TRegex kSetting(
         R"(^(dateFormat|axisFormat|tickInterval|excludes|includes|todayMarker|weekday|weekend|displayMode|inclusiveEndDates|topAxis)\b)");
     static const TRegex kSection(R"(^section\s+(.+)$)");
-    static const TRegex kTask(R"(^(.+?)\s*:\s*(.+)$)");
+    static const TRegex kTask(R"(^([^:]++):\s*+(.+)$)");
     static const TRegex kTag(R"(^(done|active|crit|milestone)$)");
     static const TRegex kIdentifier(R"(^[A-Za-z_][\w.-]*$)");
     static const TRegex kAfter(R"(\bafter\s+([\w.-]+(?:\s+[\w.-]+)*))");
@@ -65,33 +65,6 @@ void ReadGantt(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
         } else {
             ReportUnrecognized(aModel, source);
         }
-    }
-}
-
-void ReadBlock(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
-    static const TRegex kLayout(R"(^(?:columns|space)(?::|\s|$))");
-    static const TRegex kGroupStart(R"(^block(?::[\w.-]+)*\s*$)");
-    static const TRegex kWidth(R"(^:\d+)");
-    aModel.SetKind(TKELDiagramKind::dkFlowChart);
-    aModel.SetDirection(TKELFlowDirection::fdLeftRight);
-    TRegexMatch m;
-    for (const TSourceLine& source : TStatements(aBody, aModel)) {
-        const std::string_view line = Trim(source.Text);
-        if (kLayout.IsMatch(line) || line == "end" || kGroupStart.IsMatch(line)) continue;
-        // A block line may place several blocks side by side ("a b:2 c").
-        const std::size_t before = aModel.Nodes().size() + aModel.Edges().size();
-        std::string_view rest = line;
-        while (!rest.empty()) {
-            if (!ReadFlowLine(rest, aModel, &rest)) break;
-            if (kWidth.Search(rest, &m)) rest.remove_prefix(m.End(0));
-            rest = TrimLeft(rest);
-            if (kLayout.IsMatch(rest)) {
-                // "space" between blocks, with or without a width
-                rest.remove_prefix(std::min(rest.find_first_of(" \t"), rest.size()));
-                rest = TrimLeft(rest);
-            }
-        }
-        if (aModel.Nodes().size() + aModel.Edges().size() == before) ReportUnrecognized(aModel, source);
     }
 }
 

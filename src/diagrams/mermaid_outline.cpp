@@ -89,8 +89,8 @@ void ReadTreeView(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
 }
 
 void ReadKanban(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
-    static const TRegex kLabelled(R"(^(?:([\w.-]+))?\[([^\]]+)\](?:@\{\s*(.*?)\s*\})?$)");
-    static const TRegex kBare(R"(^([\w.-]+)(?:@\{\s*(.*?)\s*\})?$)");
+    static const TRegex kLabelled(R"(^(?:([\w.-]+))?\[([^\]]+)\](?:@\{([^}]*+)\})?$)");
+    static const TRegex kBare(R"(^([\w.-]+)(?:@\{([^}]*+)\})?$)");
     aModel.SetKind(TKELDiagramKind::dkFlowChart);
     aModel.SetDirection(TKELFlowDirection::fdLeftRight);
     TIdSequence ids("kanban_");

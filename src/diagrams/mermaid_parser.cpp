@@ -101,15 +101,14 @@ void ReadFlowOrSequence(const std::vector<TSourceLine>& aLines, TLVXDiagramModel
             ReportUnsupported(aModel, source);
             continue;
         }
-        const std::size_t before = aModel.Nodes().size() + aModel.Edges().size() +
-                                   aModel.Participants().size() + aModel.SeqEvents().size();
+        // A line that changes nothing is reported, but one that only gives a
+        // known node its label or shape has done its job.
+        const std::uint64_t before = aModel.Revision();
         if (aModel.Kind() == TKELDiagramKind::dkSequence)
             ReadSequenceLine(line, aModel);
         else
             ReadFlowLine(line, aModel);
-        const std::size_t after = aModel.Nodes().size() + aModel.Edges().size() +
-                                  aModel.Participants().size() + aModel.SeqEvents().size();
-        if (after == before) ReportUnrecognized(aModel, source);
+        if (aModel.Revision() == before) ReportUnrecognized(aModel, source);
     }
 }
 

@@ -32,7 +32,7 @@ void ReadQuadrantChart(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
     static const TRegex kQuadrant(R"(^quadrant-([1-4])\s+(.+)$)");
     static const TRegex kAxis(R"(^(x-axis|y-axis)\s+(.+)$)");
     static const TRegex kPoint(
-        R"(^(.+?):\s*\[\s*([0-9]+(?:\.[0-9]+)?)\s*,\s*([0-9]+(?:\.[0-9]+)?)\s*\](?:\s+(?:radius|color|stroke-color|stroke-width)\s*:\s*\S+)*$)");
+        R"(^(.+):\s*+\[\s*+([0-9]+(?:\.[0-9]+)?)\s*+,\s*+([0-9]+(?:\.[0-9]+)?)\s*+\](?:\s++(?:radius|color|stroke-color|stroke-width)\s*+:\s*+\S++)*+$)");
     static const TRegex kPointClass(R"(:::[\w-]+$)");
     aModel.SetKind(TKELDiagramKind::dkFlowChart);
     aModel.SetDirection(TKELFlowDirection::fdLeftRight);
@@ -95,9 +95,20 @@ void ReadXyChart(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
         if (ReadTitleLine(line, aModel)) continue;
         if (kAxis.Search(line, &m)) {
             const bool x = m.Group(1) == "x-axis";
-            std::string text = CleanMermaidLabel(m.Group(2));
-            if (text.starts_with("[") && text.ends_with("]"))
-                text = "[" + ListText(std::string_view(text).substr(1, text.size() - 2)) + "]";
+            // x-axis "Title" [a, b] or y-axis "Title" 0 --> 100: the title on
+            // a line of its own above the categories or the range.
+            static const TRegex kAxisTitle(R"re(^"([^"]*)"\s*(.*)$)re");
+            std::string_view spec = Trim(m.Group(2));
+            std::string text;
+            TRegexMatch t;
+            if (kAxisTitle.Search(spec, &t)) {
+                text = CleanMermaidLabel(t.Group(1));
+                spec = Trim(t.Group(2));
+            }
+            std::string range(spec);
+            if (range.starts_with("[") && range.ends_with("]"))
+                range = "[" + ListText(std::string_view(range).substr(1, range.size() - 2)) + "]";
+            if (!range.empty()) text += (text.empty() ? "" : "\r\n") + range;
             children.push_back({x ? "xy_x_axis" : "xy_y_axis", std::move(text), TKELFlowType::ftData});
         } else if (kSeries.Search(line, &m)) {
             std::string text = m.Str(1);

@@ -65,7 +65,7 @@ void ReadTimeline(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
 
 void ReadJourney(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
     static const TRegex kSection(R"(^section\s+(.*)$)");
-    static const TRegex kTask(R"(^([^:]+?)\s*:\s*(\d+)\s*(?::\s*(.*))?$)");
+    static const TRegex kTask(R"(^([^:]++):\s*+(\d+)\s*+(?::\s*+(.*))?$)");
     aModel.SetKind(TKELDiagramKind::dkFlowChart);
     aModel.SetDirection(TKELFlowDirection::fdLeftRight);
     TIdSequence sections("journey_section_");

@@ -76,6 +76,10 @@ TRegex::TRegex(std::string_view aPattern, unsigned aOptions) {
     std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
     if (aOptions & IgnoreCase) options |= PCRE2_CASELESS;
     if (aOptions & DotAll) options |= PCRE2_DOTALL;
+    // A pattern anchored at the start is tried once; PCRE2's start-up scan for
+    // a code unit the match requires would still read the whole subject on
+    // every call, which makes reading a long line piece by piece quadratic.
+    if (aPattern.starts_with('^')) options |= PCRE2_NO_START_OPTIMIZE;
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(aPattern.data()), aPattern.size(),
