@@ -23,10 +23,10 @@ public:
         int row = 4;
         int col = 0;
         do {
-            if (row == fRows && col == 0) Corner1(pos++);
-            if (row == fRows - 2 && col == 0 && fCols % 4 != 0) Corner2(pos++);
-            if (row == fRows - 2 && col == 0 && fCols % 8 == 4) Corner3(pos++);
-            if (row == fRows + 4 && col == 2 && fCols % 8 == 0) Corner4(pos++);
+            if (row == fRows && col == 0) Corner(0, pos++);
+            if (row == fRows - 2 && col == 0 && fCols % 4 != 0) Corner(1, pos++);
+            if (row == fRows - 2 && col == 0 && fCols % 8 == 4) Corner(2, pos++);
+            if (row == fRows + 4 && col == 2 && fCols % 8 == 0) Corner(3, pos++);
             do {  // up and to the right
                 if (row < fRows && col >= 0 && At(row, col) == kUnset) Utah(row, col, pos++);
                 row -= 2;
@@ -72,59 +72,30 @@ private:
         At(row, col) = dark ? kDark : kLight;
     }
 
+    // The eight modules of a codeword, bit 1 to bit 8, around (row, col).
     void Utah(int row, int col, int pos) {
-        Module(row - 2, col - 2, pos, 1);
-        Module(row - 2, col - 1, pos, 2);
-        Module(row - 1, col - 2, pos, 3);
-        Module(row - 1, col - 1, pos, 4);
-        Module(row - 1, col, pos, 5);
-        Module(row, col - 2, pos, 6);
-        Module(row, col - 1, pos, 7);
-        Module(row, col, pos, 8);
+        static constexpr int kOffsets[8][2] = {{-2, -2}, {-2, -1}, {-1, -2}, {-1, -1},
+                                               {-1, 0},  {0, -2},  {0, -1},  {0, 0}};
+        for (int bit = 1; bit <= 8; ++bit)
+            Module(row + kOffsets[bit - 1][0], col + kOffsets[bit - 1][1], pos, bit);
     }
 
-    void Corner1(int pos) {
-        Module(fRows - 1, 0, pos, 1);
-        Module(fRows - 1, 1, pos, 2);
-        Module(fRows - 1, 2, pos, 3);
-        Module(0, fCols - 2, pos, 4);
-        Module(0, fCols - 1, pos, 5);
-        Module(1, fCols - 1, pos, 6);
-        Module(2, fCols - 1, pos, 7);
-        Module(3, fCols - 1, pos, 8);
-    }
-
-    void Corner2(int pos) {
-        Module(fRows - 3, 0, pos, 1);
-        Module(fRows - 2, 0, pos, 2);
-        Module(fRows - 1, 0, pos, 3);
-        Module(0, fCols - 4, pos, 4);
-        Module(0, fCols - 3, pos, 5);
-        Module(0, fCols - 2, pos, 6);
-        Module(0, fCols - 1, pos, 7);
-        Module(1, fCols - 1, pos, 8);
-    }
-
-    void Corner3(int pos) {
-        Module(fRows - 3, 0, pos, 1);
-        Module(fRows - 2, 0, pos, 2);
-        Module(fRows - 1, 0, pos, 3);
-        Module(0, fCols - 2, pos, 4);
-        Module(0, fCols - 1, pos, 5);
-        Module(1, fCols - 1, pos, 6);
-        Module(2, fCols - 1, pos, 7);
-        Module(3, fCols - 1, pos, 8);
-    }
-
-    void Corner4(int pos) {
-        Module(fRows - 1, 0, pos, 1);
-        Module(fRows - 1, fCols - 1, pos, 2);
-        Module(0, fCols - 3, pos, 3);
-        Module(0, fCols - 2, pos, 4);
-        Module(0, fCols - 1, pos, 5);
-        Module(1, fCols - 3, pos, 6);
-        Module(1, fCols - 2, pos, 7);
-        Module(1, fCols - 1, pos, 8);
+    // The four corner shapes; a negative coordinate counts from the far edge
+    // (-1 is the last row or column).
+    void Corner(int shape, int pos) {
+        // clang-format off
+        static constexpr int kCorners[4][8][2] = {
+            {{-1, 0}, {-1, 1}, {-1, 2}, {0, -2}, {0, -1}, {1, -1}, {2, -1}, {3, -1}},
+            {{-3, 0}, {-2, 0}, {-1, 0}, {0, -4}, {0, -3}, {0, -2}, {0, -1}, {1, -1}},
+            {{-3, 0}, {-2, 0}, {-1, 0}, {0, -2}, {0, -1}, {1, -1}, {2, -1}, {3, -1}},
+            {{-1, 0}, {-1, -1}, {0, -3}, {0, -2}, {0, -1}, {1, -3}, {1, -2}, {1, -1}},
+        };
+        // clang-format on
+        for (int bit = 1; bit <= 8; ++bit) {
+            const int row = kCorners[shape][bit - 1][0];
+            const int col = kCorners[shape][bit - 1][1];
+            Module(row < 0 ? fRows + row : row, col < 0 ? fCols + col : col, pos, bit);
+        }
     }
 
     std::span<const std::uint8_t> fCodewords;

@@ -1,6 +1,8 @@
 // Every symbol must read back, byte for byte, with an independent decoder.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "items/barcodes/datamatrix/dm_encodation.h"
 #include "items/barcodes/datamatrix/dm_test_support.h"
 
@@ -118,6 +120,27 @@ TEST(DmDecode, OtherEncodersReadBackWhenDriven) {
         const auto result = Decode(FromCodewords(codewords));
         ASSERT_TRUE(result.Ok) << Describe(result);
         EXPECT_EQ(result.Bytes, c.Text);
+    }
+}
+
+// Random bytes of every kind and length, each must read back.
+TEST(DmDecode, RandomDataReadsBack) {
+    std::mt19937 random(2026);
+    for (int i = 0; i < 40; ++i) {
+        const int kind = static_cast<int>(random() % 4);
+        const std::size_t length = random() % (i % 8 == 0 ? 1200 : 90);
+        std::string text;
+        for (std::size_t k = 0; k < length; ++k) {
+            const auto r = random();
+            text += static_cast<char>(kind == 0 ? '0' + r % 10 : kind == 1 ? 32 + r % 95 : kind == 2 ? r % 256
+                                                                                                   : (r % 3 ? '0' + r % 10 : 128 + r % 128));
+        }
+        SCOPED_TRACE("case " + std::to_string(i) + ", kind " + std::to_string(kind) + ", " + std::to_string(length) + " bytes");
+        const TSymbol s = Encode(text, TECC200Size::ecc200_Autosize,
+                                 i % 3 == 0 && length < 20 ? TECC200Shape::ecc200_Rectangle : TECC200Shape::ecc200_Square);
+        const auto result = Decode(s);
+        ASSERT_TRUE(result.Ok) << Describe(result);
+        EXPECT_EQ(result.Bytes, text);
     }
 }
 

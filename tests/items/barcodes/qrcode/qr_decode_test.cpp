@@ -1,6 +1,9 @@
 // Every symbol must read back, byte for byte, with an independent decoder.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "core/errors.h"
 #include "items/barcodes/qrcode/qr_test_support.h"
 
 namespace Kel::Qrcode::Testing {
@@ -42,6 +45,7 @@ const std::vector<TRoundTrip> kRoundTrips = {
     {"forced numeric",     "A1b2 3",       TQRCodeEncoding::Numeric,      TMode::qmNumeric,      1, "123"},
     {"forced alnum",       "abc0 DEF0",    TQRCodeEncoding::Alphanumeric, TMode::qmAlphanumeric, 1, "0 DEF0"},
     {"digits as bytes",    "12345",        TQRCodeEncoding::UTF8BOM,      TMode::qmByte,         1, "12345"},
+    {"empty",              "",             TQRCodeEncoding::Automatic,    TMode::qmByte,         1, kBom},
     {"emoji",              "\xF0\x9F\x98\x80", TQRCodeEncoding::Automatic, TMode::qmByte,        1, kBom + "\xF0\x9F\x98\x80"},
     {"url",                "https://example.com/label?id=42&lot=A7", TQRCodeEncoding::Automatic,
                                                                           TMode::qmByte,         3, "https://example.com/label?id=42&lot=A7"},
@@ -109,6 +113,37 @@ TEST(QrDecode, FullestSymbolsOfEachModeReadBack) {
         const auto result = Decode(code);
         ASSERT_TRUE(result.Ok) << Describe(result);
         EXPECT_EQ(result.Bytes, text);
+    }
+}
+
+// Random texts of every kind and length, each must read back.
+TEST(QrDecode, RandomTextsReadBack) {
+    std::mt19937 random(2026);
+    const std::string alphabets[] = {"0123456789", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:",
+                                     "abcdefghijklmnopqrstuvwxyz !?&=#", "\xC3\xA9\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80xyz"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string& alphabet = alphabets[random() % 4];
+        const std::size_t length = random() % (i % 8 == 0 ? 1500 : 120);
+        std::string text;
+        for (std::size_t k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+        const auto encoding = static_cast<TQRCodeEncoding>(random() % 6);
+        SCOPED_TRACE("case " + std::to_string(i) + ", encoding " + std::to_string(static_cast<int>(encoding)));
+        TQRCode code;
+        try {
+            TEncoder::Encode(text, encoding, {}, code);
+        } catch (const EKELError&) {
+            continue;  // beyond version 40
+        }
+        const auto result = Decode(code);
+        ASSERT_TRUE(result.Ok) << Describe(result);
+        TQRCodeEncoding resolved = encoding;
+        const TMode mode = TEncoder::ChooseMode(text, resolved);
+        TBitArray expected;
+        TEncoder::AppendBytes(TEncoder::FilterContent(text, mode, resolved), mode, resolved, expected);
+        if (mode == TMode::qmByte)
+            EXPECT_EQ(result.Bytes, std::string(expected.Bytes().begin(), expected.Bytes().end()));
+        else
+            EXPECT_EQ(result.Bytes, TEncoder::FilterContent(text, mode, resolved));
     }
 }
 

@@ -116,7 +116,8 @@ TEST(QrEncode, HeaderAndPaddingOfASmallSymbol) {
 // holds the text with its own count-field width.
 TEST(QrEncode, TwoPassVersionChoiceIsTheSmallestThatFits) {
     for (TMode mode : {TMode::qmNumeric, TMode::qmAlphanumeric, TMode::qmByte}) {
-        for (int version = 1; version <= 40; ++version) {
+        // Around the two changes of the count-field width, and the ends.
+        for (int version : {1, 2, 8, 9, 10, 11, 25, 26, 27, 28, 40}) {
             const int cap = Capacity(mode, version);
             const int previous = version == 1 ? 0 : Capacity(mode, version - 1);
             for (int length : {previous + 1, cap}) {
@@ -140,7 +141,7 @@ TEST(QrEncode, TextBeyondVersion40GivesNoMatrix) {
         EXPECT_EQ(code.MaskPattern, -1);
     }
     TQRCode code;
-    EXPECT_THROW(TEncoder::Encode(std::string(10'000'000, 'x'), TQRCodeEncoding::UTF8BOM, {}, code), EKELError);
+    EXPECT_THROW(TEncoder::Encode(std::string(1'000'000, 'x'), TQRCodeEncoding::UTF8BOM, {}, code), EKELError);
     EXPECT_TRUE(code.Matrix.IsEmpty());
 }
 

@@ -10,7 +10,7 @@ namespace {
 // and mask forced the two symbols must agree in every module.
 TEST(QrZint, SymbolsMatchAnIndependentEncoder) {
     const std::vector<std::string> texts = {
-        "QR", "12345", "HELLO WORLD", "hello", "http://lavix.example/label", std::string(150, '9'),
+        "QR", "12345", "HELLO WORLD", "hello", "caf\xC3\xA9 ol\xC3\xA9", "http://lavix.example/label", std::string(150, '9'),
         std::string(230, 'Z'), std::string(420, 'q'), std::string(1500, 'k'), std::string(7089, '1')};
     for (const auto& text : texts) {
         const TQRCode code = EncodeText(text);
