@@ -6,27 +6,12 @@ namespace {
 
 using namespace mermaid_test;
 
-struct TFlowCase {
-    const char* Text;
-    const char* Nodes;
-    const char* Edges;
-    const char* Diagnostics;
-};
+class MermaidFlowLines : public ::testing::TestWithParam<TModelCase> {};
 
-void PrintTo(const TFlowCase& c, std::ostream* os) { *os << c.Text; }
-
-class MermaidFlowLines : public ::testing::TestWithParam<TFlowCase> {};
-
-TEST_P(MermaidFlowLines, GiveNodesEdgesAndDiagnostics) {
-    const TFlowCase& c = GetParam();
-    const auto model = ParseMermaid(c.Text);
-    EXPECT_EQ(NodesOf(*model), c.Nodes);
-    EXPECT_EQ(EdgesOf(*model), c.Edges);
-    EXPECT_EQ(DiagnosticsOf(*model), c.Diagnostics);
-}
+TEST_P(MermaidFlowLines, GiveNodesEdgesAndDiagnostics) { ExpectModel(GetParam()); }
 
 // clang-format off
-const TFlowCase kFlowCases[] = {
+const TModelCase kFlowCases[] = {
     // operators and their heads
     {"flowchart LR\nA[Start] --> B{Ok?}", "A[Start]Process; B[Ok?]Decision", "A>B", ""},
     {"A -. maybe .-> B",        "A; B", "A>B 'maybe' dotted", ""},

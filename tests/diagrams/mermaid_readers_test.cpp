@@ -6,27 +6,12 @@ namespace {
 
 using namespace mermaid_test;
 
-struct TReaderCase {
-    const char* Text;
-    const char* Nodes;
-    const char* Edges;
-    const char* Diagnostics;
-};
+class MermaidReaders : public ::testing::TestWithParam<TModelCase> {};
 
-void PrintTo(const TReaderCase& c, std::ostream* os) { *os << c.Text; }
-
-class MermaidReaders : public ::testing::TestWithParam<TReaderCase> {};
-
-TEST_P(MermaidReaders, MapStatementsOntoNodesAndEdges) {
-    const TReaderCase& c = GetParam();
-    const auto model = ParseMermaid(c.Text);
-    EXPECT_EQ(NodesOf(*model), c.Nodes);
-    EXPECT_EQ(EdgesOf(*model), c.Edges);
-    EXPECT_EQ(DiagnosticsOf(*model), c.Diagnostics);
-}
+TEST_P(MermaidReaders, MapStatementsOntoNodesAndEdges) { ExpectModel(GetParam()); }
 
 // clang-format off
-const TReaderCase kReaderCases[] = {
+const TModelCase kReaderCases[] = {
     // state diagrams
     {"stateDiagram-v2\n[*] --> Still\nStill --> Moving : push\nMoving --> [*]",
      "__start__[]Start; Still; Moving; __end__[]End", "__start__>Still; Still>Moving 'push'; Moving>__end__", ""},

@@ -7,7 +7,10 @@
 //   events "Client->>Server 'Hi' Filled; note over Client,Server 'x'"
 //   diags  "MERMAID_UNSUPPORTED_STATEMENT@2"
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -100,6 +103,23 @@ inline std::unique_ptr<TLVXDiagramModel> ParseMermaid(std::string_view aText) {
     auto model = std::make_unique<TLVXDiagramModel>();
     TLVXMermaidParser().Parse(aText, *model);
     return model;
+}
+
+// A row of a table of cases: text in, nodes, edges and diagnostics out.
+struct TModelCase {
+    const char* Text;
+    const char* Nodes;
+    const char* Edges;
+    const char* Diagnostics;
+};
+
+inline void PrintTo(const TModelCase& aCase, std::ostream* aOut) { *aOut << aCase.Text; }
+
+inline void ExpectModel(const TModelCase& aCase) {
+    const auto model = ParseMermaid(aCase.Text);
+    EXPECT_EQ(NodesOf(*model), aCase.Nodes);
+    EXPECT_EQ(EdgesOf(*model), aCase.Edges);
+    EXPECT_EQ(DiagnosticsOf(*model), aCase.Diagnostics);
 }
 
 }  // namespace mermaid_test
