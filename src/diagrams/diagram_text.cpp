@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/text_compare.h"
 #include "diagrams/regex.h"
 
 namespace Kel::Diagramparsers::detail {
@@ -23,7 +24,6 @@ std::vector<TSourceLine> SplitLines(std::string_view aText) {
 
 namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 }  // namespace
 
 std::string_view TrimLeft(std::string_view aText) {
@@ -41,16 +41,11 @@ std::string_view Trim(std::string_view aText) {
 
 std::string ToLowerAscii(std::string_view aText) {
     std::string result(aText);
-    for (char& c : result) c = LowerAscii(c);
+    for (char& c : result) c = Kel::Utils::ToLowerAscii(c);
     return result;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
+bool EqualsNoCase(std::string_view a, std::string_view b) { return Kel::Utils::SameTextAscii(a, b); }
 
 bool StartsWithNoCase(std::string_view aText, std::string_view aPrefix) {
     return aText.size() >= aPrefix.size() && EqualsNoCase(aText.substr(0, aPrefix.size()), aPrefix);
