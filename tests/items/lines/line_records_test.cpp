@@ -203,8 +203,9 @@ TEST(LineJson, UnknownOrdinalsAreRefusedAndLeaveTheItemAlone) {
 }
 
 TEST(LineJson, MoreVerticesThanARecordHoldsAreRefused) {
+    // Only the count matters: bare numbers keep the document small.
     std::string points;
-    for (std::int32_t i = 0; i <= TLVXBasePolyLine::kMaxVertices; ++i) points += R"({"X": 1, "Y": 1},)";
+    for (std::int32_t i = 0; i <= TLVXBasePolyLine::kMaxVertices; ++i) points += "0,";
     points.pop_back();
     HostDocument doc;
     auto* poly = doc.CreateItem<HostPolyLine>(std::int32_t{2});
