@@ -39,7 +39,8 @@ bool HasFreePointCount(TKELItemType t) {
 constexpr std::uint16_t kColorPen = 0;
 constexpr std::uint16_t kColorBack = 1;
 constexpr std::uint16_t kValuePenWidth = 0;
-constexpr std::uint16_t kEnumAngle = 0;
+// Kinds use low enumeration indexes for their own properties (line type first).
+constexpr std::uint16_t kEnumAngle = 100;
 constexpr std::uint16_t kTextID = 0;
 constexpr std::uint16_t kBoolFilled = 0;
 
