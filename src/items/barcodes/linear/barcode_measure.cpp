@@ -1,3 +1,5 @@
+#include <array>
+
 #include "core/rounding.h"
 #include "items/barcodes/linear/barcode.h"
 
@@ -45,15 +47,24 @@ std::int32_t TBarcode::ElementWidth(TKELDrawWidth width, std::int32_t aBarWidth,
 std::int64_t TBarcode::BarCodeWidth(std::string_view aDCod, std::int32_t aBarWidth, float aFactor,
                                     bool aIsValid) {
     if (!aIsValid) return static_cast<std::int64_t>(aBarWidth) * 60;
-    // One lookup per width class instead of per element.
-    std::int64_t classWidth[6];
-    for (int k = 0; k < 6; ++k)
-        classWidth[k] = ElementWidth(static_cast<TKELDrawWidth>(k), aBarWidth, aFactor);
+    // Width class of each byte, or -1 for a character the painter skips.
+    static const std::array<std::int8_t, 256> classOf = [] {
+        std::array<std::int8_t, 256> table;
+        table.fill(-1);
+        TKELDrawWidth width{};
+        TKELDrawBar bar{};
+        for (int c = 0; c < 256; ++c)
+            if (FillBarData(static_cast<char>(c), width, bar)) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(width);
+        return table;
+    }();
+    std::int64_t countOf[6] = {};
+    for (char c : aDCod) {
+        const int k = classOf[static_cast<unsigned char>(c)];
+        if (k >= 0) ++countOf[k];
+    }
     std::int64_t total = 0;
-    TKELDrawWidth width{};
-    TKELDrawBar bar{};
-    for (char c : aDCod)
-        if (FillBarData(c, width, bar)) total += classWidth[static_cast<int>(width)];
+    for (int k = 0; k < 6; ++k)
+        if (countOf[k] != 0) total += countOf[k] * ElementWidth(static_cast<TKELDrawWidth>(k), aBarWidth, aFactor);
     return total;
 }
 

@@ -98,9 +98,9 @@ std::optional<std::string> Prepare(std::string_view orgCode, TKELBarType type, b
     if (orgCode.empty()) return std::nullopt;
     // The typed text must fit the symbology; FNC1 separators are added only
     // afterwards, from the parentheses of GS1 identifiers.
-    const std::string typed = ignoreParentheses ? WithoutParentheses(orgCode) : std::string(orgCode);
+    std::string typed = ignoreParentheses ? WithoutParentheses(orgCode) : std::string(orgCode);
     if (typed.empty() || !CharactersFit(typed, type)) return std::nullopt;
-    std::string text = ignoreParentheses && IsGs1(type) ? StripGs1Parentheses(orgCode) : typed;
+    std::string text = ignoreParentheses && IsGs1(type) ? StripGs1Parentheses(orgCode) : std::move(typed);
 
     switch (type) {
     case TKELBarType::btEAN13: case TKELBarType::btEAN8: case TKELBarType::btUPCA:
@@ -157,10 +157,13 @@ std::optional<std::string> Prepare(std::string_view orgCode, TKELBarType type, b
             if (!values) return std::nullopt;
             plan = DescribeCode128(*values, text);
         }
-    } else if (type == TKELBarType::btCODE128AUTO) {
+        return text;
+    }
+    if (type == TKELBarType::btCODE128AUTO) {
         const auto values = EncodeCode128(text, {});
         if (!values) return std::nullopt;
         plan = DescribeCode128(*values, text);
+        return text;
     }
     if (!Code128Values(text, type, plan)) return std::nullopt;
     return text;

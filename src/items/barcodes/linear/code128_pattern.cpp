@@ -30,9 +30,15 @@ std::string PatternCode128(std::string_view text, Types::TKELBarType type,
                            Types::TKEL128AutoType plan) {
     const auto values = Code128Values(text, type, plan);
     if (!values) return {};
+    // The symbols in the pattern alphabet, converted once.
+    static const std::array<std::string, 107> letters = [] {
+        std::array<std::string, 107> table;
+        for (std::size_t v = 0; v < table.size(); ++v) AppendModuleRuns(table[v], Code128Widths[v]);
+        return table;
+    }();
     std::string out;
     out.reserve(values->size() * 6 + 1);
-    for (int v : *values) AppendModuleRuns(out, Code128Widths[static_cast<std::size_t>(v)]);
+    for (int v : *values) out += letters[static_cast<std::size_t>(v)];
     return out;
 }
 

@@ -21,25 +21,39 @@ constexpr std::array<std::string_view, 10> UpcEParity = {
     "BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA", "BAABBA", "BAAABB", "BABABA", "BABAAB", "BAABAB"};
 // clang-format on
 
+// The digit sets in the pattern alphabet, converted once.
+struct TLetters {
+    std::array<std::array<std::string, 10>, 2> Left;  // set A, set B
+    std::array<std::string, 10> Right;
+};
+
+const TLetters& Letters() {
+    static const TLetters letters = [] {
+        TLetters t;
+        for (std::size_t d = 0; d < 10; ++d) {
+            const std::string_view w = SetAWidths[d];
+            AppendModuleRuns(t.Left[0][d], w, false);
+            AppendModuleRuns(t.Left[1][d], std::string(w.rbegin(), w.rend()), false);
+            AppendModuleRuns(t.Right[d], w, true);
+        }
+        return t;
+    }();
+    return letters;
+}
+
+std::size_t Index(char digit) { return static_cast<std::size_t>(digit - '0'); }
+
 class TEanWriter {
 public:
-    explicit TEanWriter(bool guards) : fGuardBar(guards ? 'A' : 'N') {}
+    explicit TEanWriter(bool guards) : fGuardBar(guards ? 'A' : 'N') { fOut.reserve(64); }
 
     // Guard patterns: "101" at the sides, "01010" in the centre and "010101"
     // at the end of UPC-E.
     void Guard(std::string_view modules) {
         for (char m : modules) fOut += m == '1' ? fGuardBar : '1';
     }
-    void Left(char digit, char parity) {
-        std::string_view w = SetAWidths[static_cast<std::size_t>(digit - '0')];
-        if (parity == 'A') {
-            AppendModuleRuns(fOut, w, false);
-        } else {
-            const std::string reversed(w.rbegin(), w.rend());
-            AppendModuleRuns(fOut, reversed, false);
-        }
-    }
-    void Right(char digit) { AppendModuleRuns(fOut, SetAWidths[static_cast<std::size_t>(digit - '0')], true); }
+    void Left(char digit, char parity) { fOut += Letters().Left[parity == 'A' ? 0 : 1][Index(digit)]; }
+    void Right(char digit) { fOut += Letters().Right[Index(digit)]; }
     std::string Take() { return std::move(fOut); }
 
 private:
