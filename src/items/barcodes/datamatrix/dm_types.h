@@ -22,6 +22,7 @@ enum class TECC200Size : std::uint8_t {
     ecc200_8x18, ecc200_8x32, ecc200_12x26, ecc200_12x36, ecc200_16x36, ecc200_16x48,
 };
 inline constexpr int kECC200SizeCount = 31;
+static_assert(static_cast<int>(TECC200Size::ecc200_16x48) + 1 == kECC200SizeCount);
 
 enum class TECC200Shape : std::uint8_t { ecc200_Square, ecc200_Rectangle };
 

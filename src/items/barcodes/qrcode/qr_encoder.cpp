@@ -1,6 +1,7 @@
 #include "items/barcodes/qrcode/qr_encoder.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/errors.h"
 #include "items/barcodes/qrcode/qr_mask_chooser.h"
@@ -179,8 +180,12 @@ TBitArray TEncoder::InterleaveWithECBytes(const TBitArray& bits, int numTotalByt
     return result;
 }
 
-std::vector<int> TEncoder::MaskPenalties(const TBitArray& bits, const TErrorCorrectionLevel& ecLevel,
-                                         const TVersion& version, TByteMatrix& matrix) {
+namespace {
+
+// The symbol with its data bits unmasked (format cells hold mask 0), and
+// which cells carry data.
+std::vector<std::uint8_t> BuildUnmasked(const TBitArray& bits, const TErrorCorrectionLevel& ecLevel,
+                                        const TVersion& version, TByteMatrix& matrix) {
     const int n = version.DimensionForVersion();
     if (matrix.Width() != n || matrix.Height() != n) matrix = TByteMatrix(n, n);
     TMatrixUtil::ClearMatrix(matrix);
@@ -190,17 +195,29 @@ std::vector<int> TEncoder::MaskPenalties(const TBitArray& bits, const TErrorCorr
     std::vector<std::uint8_t> isData(matrix.Cells().size());
     for (std::size_t i = 0; i < isData.size(); ++i) isData[i] = matrix.Cells()[i] == TByteMatrix::kEmpty;
     TMatrixUtil::EmbedDataBits(bits, TMatrixUtil::kNoMask, matrix);
+    return isData;
+}
+
+int LowestPenalty(const std::array<int, 8>& penalties) {
+    int best = 0;
+    for (int mask = 1; mask < 8; ++mask)
+        if (penalties[static_cast<std::size_t>(mask)] < penalties[static_cast<std::size_t>(best)]) best = mask;
+    return best;
+}
+
+}  // namespace
+
+std::vector<int> TEncoder::MaskPenalties(const TBitArray& bits, const TErrorCorrectionLevel& ecLevel,
+                                         const TVersion& version, TByteMatrix& matrix) {
+    const auto isData = BuildUnmasked(bits, ecLevel, version, matrix);
     const auto penalties = detail::MaskPenalties(matrix, isData, ecLevel);
     return {penalties.begin(), penalties.end()};
 }
 
 int TEncoder::ChooseMaskPattern(const TBitArray& bits, const TErrorCorrectionLevel& ecLevel,
                                 const TVersion& version, TByteMatrix& matrix) {
-    const auto penalties = MaskPenalties(bits, ecLevel, version, matrix);
-    int best = 0;
-    for (int mask = 1; mask < 8; ++mask)
-        if (penalties[static_cast<std::size_t>(mask)] < penalties[static_cast<std::size_t>(best)]) best = mask;
-    return best;
+    const auto isData = BuildUnmasked(bits, ecLevel, version, matrix);
+    return LowestPenalty(detail::MaskPenalties(matrix, isData, ecLevel));
 }
 
 int TEncoder::CalculateMaskPenalty(const TByteMatrix& matrix) {
@@ -248,9 +265,15 @@ void TEncoder::Encode(std::string_view content, TQRCodeEncoding encoding, const 
     TerminateBits(numDataBytes, bits);
     const TBitArray finalBits = InterleaveWithECBytes(bits, version->TotalCodewords(), numDataBytes, blocks);
 
+    // Mask the already placed bits instead of laying the symbol out again.
     TByteMatrix matrix;
-    const int mask = ChooseMaskPattern(finalBits, ecLevel, *version, matrix);
-    TMatrixUtil::BuildMatrix(finalBits, ecLevel, *version, mask, matrix);
+    const auto isData = BuildUnmasked(finalBits, ecLevel, *version, matrix);
+    const int mask = LowestPenalty(detail::MaskPenalties(matrix, isData, ecLevel));
+    for (int y = 0; y < matrix.Height(); ++y)
+        for (int x = 0; x < matrix.Width(); ++x)
+            if (isData[static_cast<std::size_t>(y * matrix.Width() + x)] && TMaskUtil::GetDataMaskBit(mask, x, y))
+                matrix.Set(x, y, matrix.Get(x, y) == 0);
+    TMatrixUtil::EmbedTypeInfo(ecLevel, mask, matrix);
 
     qrCode.Mode = mode;
     qrCode.ECLevel = ecLevel;

@@ -18,7 +18,7 @@ TEST(DmZint, EverySizeMatchesAnIndependentEncoder) {
             std::string digits;
             for (int k = 0; k < fill; ++k) digits += static_cast<char>('0' + (k * 3 + static_cast<int>(i)) % 10);
             const TSymbol s = Encode(digits, p.Size);
-            const auto reference = Kel::Barcodes::Testing::ZintRows(
+            const auto reference = Kel::Barcodes::Testing::ZintDumpRows(
                 "-b DATAMATRIX --vers=" + std::to_string(i) + " -d '" + digits + "'", s.Cols);
             if (!reference) GTEST_SKIP() << "zint is not installed";
             EXPECT_EQ(ToRows(s), *reference);

@@ -15,7 +15,7 @@ TEST(QrZint, SymbolsMatchAnIndependentEncoder) {
     for (const auto& text : texts) {
         const TQRCode code = EncodeText(text);
         SCOPED_TRACE("version " + std::to_string(code.Version) + " mask " + std::to_string(code.MaskPattern));
-        const auto reference = Kel::Barcodes::Testing::ZintRows(
+        const auto reference = Kel::Barcodes::Testing::ZintDumpRows(
             "-b QRCODE --secure=1 --vers=" + std::to_string(code.Version) + " --mask=" +
                 std::to_string(code.MaskPattern) + " -d '" + text + "'",
             code.Matrix.Width());

@@ -12,7 +12,7 @@ namespace Kel::Barcodes::Testing {
 
 // Rows of '1'/'0' from `zint <arguments> --dump`, each cut to width modules;
 // nothing when zint is missing or fails.
-inline std::optional<std::vector<std::string>> ZintRows(const std::string& arguments, int width) {
+inline std::optional<std::vector<std::string>> ZintDumpRows(const std::string& arguments, int width) {
     FILE* pipe = popen(("zint " + arguments + " --dump 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) return std::nullopt;
     std::vector<std::string> rows;
