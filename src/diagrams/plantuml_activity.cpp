@@ -15,14 +15,18 @@ struct TPendingEdge {
     std::string Text;
 };
 
-enum class TCtxKind : std::uint8_t { ckIf, ckWhile };
+// ckRepeat and ckFork serve the repeat loops and parallel branches that the
+// reader understands beyond if and while.
+enum class TCtxKind : std::uint8_t { ckIf, ckWhile, ckRepeat, ckFork };
 
-// An open if or while block.
+// An open block.
 struct TCtx {
     TCtxKind Kind = TCtxKind::ckIf;
     std::string DecisionID;
-    std::vector<TPendingEdge> MergeEnds;  // open ends of the "then" branch while "else" is read
+    std::vector<TPendingEdge> MergeEnds;  // open ends of the branches already read
     bool HasElse = false;
+    std::string LoopStart;                // repeat: the first node of the loop body
+    std::vector<TPendingEdge> ForkStart;  // fork: where every branch starts
 };
 
 // The statements of an activity diagram, compiled once.
@@ -35,11 +39,25 @@ struct TActivityPatterns {
     TRegex EndIf{R"(^endif\s*$)", TRegex::IgnoreCase};
     TRegex While{R"(^while\s*\((.*?)\)\s*(?:is\s*\((.*?)\))?\s*$)", TRegex::IgnoreCase};
     TRegex EndWhile{R"(^endwhile\s*(?:\((.*?)\))?\s*$)", TRegex::IgnoreCase};
+    // Beyond if and while: further conditions, repeat loops, parallel
+    // branches and ends of a flow.
+    TRegex ElseIf{R"(^(?:\((.*?)\)\s*)?elseif\s*\((.*?)\)\s*then\s*(?:\((.*?)\))?\s*$)",
+                  TRegex::IgnoreCase};
+    TRegex Repeat{R"(^repeat\s*(?::(.*)[;\]\|])?\s*$)", TRegex::IgnoreCase};
+    TRegex RepeatWhile{
+        R"(^repeat\s*while\s*\((.*?)\)\s*(?:is\s*\((.*?)\))?\s*(?:not\s*\((.*?)\))?\s*$)",
+        TRegex::IgnoreCase};
+    TRegex Fork{R"(^(?:fork|split)\s*$)", TRegex::IgnoreCase};
+    TRegex ForkAgain{R"(^(?:fork|split)\s+again\s*$)", TRegex::IgnoreCase};
+    TRegex EndFork{R"(^end\s*(?:fork|split|merge)\b.*$)", TRegex::IgnoreCase};
+    TRegex Detach{R"(^(?:detach|kill)\s*$)", TRegex::IgnoreCase};
 
     bool IsControl(std::string_view aLine) const {
         return Start.IsMatch(aLine) || Stop.IsMatch(aLine) || If.IsMatch(aLine) ||
                Else.IsMatch(aLine) || EndIf.IsMatch(aLine) || While.IsMatch(aLine) ||
-               EndWhile.IsMatch(aLine);
+               EndWhile.IsMatch(aLine) || ElseIf.IsMatch(aLine) || Repeat.IsMatch(aLine) ||
+               RepeatWhile.IsMatch(aLine) || Fork.IsMatch(aLine) || ForkAgain.IsMatch(aLine) ||
+               EndFork.IsMatch(aLine) || Detach.IsMatch(aLine);
     }
 };
 
@@ -82,14 +100,15 @@ private:
         } else if (P.If.Search(aLine, &m)) {
             const std::string id = NewNode(CleanLabel(m.Group(1)), TKELFlowType::ftDecision);
             Connect(id);
-            fContexts.push_back({TCtxKind::ckIf, id, {}, false});
+            Open(TCtxKind::ckIf).DecisionID = id;
             fPending.push_back({id, CleanLabel(m.Group(2))});
         } else if (P.Else.Search(aLine, &m)) {
             if (fContexts.empty() || fContexts.back().Kind != TCtxKind::ckIf ||
                 fContexts.back().HasElse)
                 return true;
             TCtx& ctx = fContexts.back();
-            ctx.MergeEnds = std::move(fPending);
+            // Appending keeps the ends of earlier "elseif" branches.
+            ctx.MergeEnds.insert(ctx.MergeEnds.end(), fPending.begin(), fPending.end());
             ctx.HasElse = true;
             fPending.clear();
             fPending.push_back({ctx.DecisionID, CleanLabel(m.Group(1))});
@@ -104,7 +123,7 @@ private:
         } else if (P.While.Search(aLine, &m)) {
             const std::string id = NewNode(CleanLabel(m.Group(1)), TKELFlowType::ftDecision);
             Connect(id);
-            fContexts.push_back({TCtxKind::ckWhile, id, {}, false});
+            Open(TCtxKind::ckWhile).DecisionID = id;
             fPending.push_back({id, CleanLabel(m.Group(2))});
         } else if (P.EndWhile.Search(aLine, &m)) {
             if (fContexts.empty() || fContexts.back().Kind != TCtxKind::ckWhile) return true;
@@ -112,6 +131,54 @@ private:
             fContexts.pop_back();
             Connect(decision);
             fPending.push_back({decision, CleanLabel(m.Group(1))});
+        } else {
+            return ReadFurtherStatement(aLine);
+        }
+        return true;
+    }
+
+    bool ReadFurtherStatement(std::string_view aLine) {
+        const TActivityPatterns& P = Patterns();
+        TRegexMatch m;
+        if (P.ElseIf.Search(aLine, &m)) {
+            // The previous condition's "no" leads to a new decision, whose
+            // "then" branch is read next.
+            if (fContexts.empty() || fContexts.back().Kind != TCtxKind::ckIf ||
+                fContexts.back().HasElse)
+                return true;
+            TCtx& ctx = fContexts.back();
+            ctx.MergeEnds.insert(ctx.MergeEnds.end(), fPending.begin(), fPending.end());
+            fPending.assign(1, {ctx.DecisionID, CleanLabel(m.Group(1))});
+            ctx.DecisionID = NewNode(CleanLabel(m.Group(2)), TKELFlowType::ftDecision);
+            Connect(ctx.DecisionID);
+            fPending.push_back({ctx.DecisionID, CleanLabel(m.Group(3))});
+        } else if (P.Repeat.Search(aLine, &m)) {
+            Open(TCtxKind::ckRepeat).LoopStart = "n" + std::to_string(fCounter + 1);
+            if (m.Matched(1)) Step(CleanLabel(m.Group(1)));
+        } else if (P.RepeatWhile.Search(aLine, &m)) {
+            if (fContexts.empty() || fContexts.back().Kind != TCtxKind::ckRepeat) return true;
+            const std::string loopStart = std::move(fContexts.back().LoopStart);
+            fContexts.pop_back();
+            const bool bodyHasNodes = fModel.NodeIndexOf(loopStart) >= 0;
+            const std::string id = NewNode(CleanLabel(m.Group(1)), TKELFlowType::ftDecision);
+            Connect(id);
+            if (bodyHasNodes)
+                fModel.AddEdge(id, loopStart, CleanLabel(m.Group(2)), false, TKELDiagEdgeArrow::eaArrow);
+            fPending.push_back({id, CleanLabel(m.Group(3))});
+        } else if (P.Fork.IsMatch(aLine)) {
+            Open(TCtxKind::ckFork).ForkStart = fPending;
+        } else if (P.ForkAgain.IsMatch(aLine)) {
+            if (fContexts.empty() || fContexts.back().Kind != TCtxKind::ckFork) return true;
+            TCtx& ctx = fContexts.back();
+            ctx.MergeEnds.insert(ctx.MergeEnds.end(), fPending.begin(), fPending.end());
+            fPending = ctx.ForkStart;
+        } else if (P.EndFork.IsMatch(aLine)) {
+            if (fContexts.empty() || fContexts.back().Kind != TCtxKind::ckFork) return true;
+            TCtx ctx = std::move(fContexts.back());
+            fContexts.pop_back();
+            fPending.insert(fPending.begin(), ctx.MergeEnds.begin(), ctx.MergeEnds.end());
+        } else if (P.Detach.IsMatch(aLine)) {
+            fPending.clear();
         } else {
             return false;
         }
@@ -138,6 +205,12 @@ private:
             text += line;
         }
         return aFirst;
+    }
+
+    TCtx& Open(TCtxKind aKind) {
+        fContexts.emplace_back();
+        fContexts.back().Kind = aKind;
+        return fContexts.back();
     }
 
     void Step(const std::string& aText) {

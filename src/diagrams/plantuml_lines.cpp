@@ -1,6 +1,5 @@
 #include "diagrams/plantuml_lines.h"
 
-#include <algorithm>
 #include <array>
 #include <memory>
 

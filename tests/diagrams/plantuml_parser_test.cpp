@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "diagrams/diagram_parse.h"
@@ -79,9 +80,22 @@ TEST(PlantUMLActivity, PendingEdgesAndBlocks) {
         {"a note block's text is no statement",
          "start\nnote left\n:not a step;\nstop\nend note\n:a;\nstop\n",
          {"counts nodes=3 edges=2 participants=0 events=0 diagnostics=0", "has node n2 ftProcess \"a\""}},
-        {"other activity statements are ignored",
-         "start\n:a;\nnote right: a note\nfork\n:b;\nend fork\ndetach\n",
+        {"statements of no flow meaning are ignored",
+         "start\n:a;\nnote right: a note\npartition Billing {\n:b;\n}\n|Lane|\n",
          {"edge n1 -> n2 \"\"", "edge n2 -> n3 \"\""}},
+        {"elseif chains a further decision on the previous one's no",
+         "start\nif (a?) then (yes)\n:A;\n(no) elseif (b?) then (yes)\n:B;\nelse (none)\n:C;\nendif\nstop\n",
+         {"has node n4 ftDecision \"b?\"",
+          "edge n1 -> n2 \"\"", "edge n2 -> n3 \"yes\"", "edge n2 -> n4 \"no\"", "edge n4 -> n5 \"yes\"",
+          "edge n4 -> n6 \"none\"", "edge n3 -> n7 \"\"", "edge n5 -> n7 \"\"", "edge n6 -> n7 \"\""}},
+        {"repeat loops back to the first node of its body",
+         "start\nrepeat\n:read;\n:process;\nrepeat while (more?) is (yes) not (no)\nstop\n",
+         {"edge n1 -> n2 \"\"", "edge n2 -> n3 \"\"", "edge n3 -> n4 \"\"", "edge n4 -> n2 \"yes\"",
+          "edge n4 -> n5 \"no\""}},
+        {"fork branches start together and join at the end, detach ends a flow",
+         "start\nfork\n:a;\nfork again\n:b;\ndetach\nfork again\n:c;\nend fork\nstop\n",
+         {"edge n1 -> n2 \"\"", "edge n1 -> n3 \"\"", "edge n1 -> n4 \"\"", "edge n2 -> n5 \"\"",
+          "edge n4 -> n5 \"\""}},
     };
     // clang-format on
     RunCases(cases);
@@ -193,6 +207,37 @@ TEST(PlantUMLParse, EmptyAndHostileInputNeverRaises) {
 TEST(PlantUMLParse, LoadedThroughTheFormatChoice) {
     const auto model = KELParseDiagram("@STARTUML\nstart\n:a;\nstop\n@enduml\n", TKELDiagramFormat::dgAuto);
     EXPECT_TRUE(MatchesSummary(*model, {"counts nodes=3 edges=2 participants=0 events=0 diagnostics=0"}));
+}
+
+// The parser keeps no state and its expressions are shared: threads parsing at
+// once get the same models as one thread alone.
+TEST(PlantUMLParse, ThreadsParseAtOnce) {
+    const std::vector<std::string> texts = {
+        "start\nif (a) then (y)\n:b;\nelse\n:c;\nendif\nwhile (w)\n:d;\nendwhile\nstop\n",
+        "participant \"Long\" as L\nL -> B : x\nnote over L : n\n",
+        "@startmindmap\n* r\n** a\n*** b\n@endmindmap\n",
+        "class A\nA <|-- B\nB *-- C : has\n",
+    };
+    std::vector<std::vector<std::string>> expected;
+    for (const std::string& text : texts) {
+        TLVXDiagramModel model;
+        TLVXPlantUMLParser().Parse(text, model);
+        expected.push_back(plantuml_test::Summarize(model));
+    }
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) {
+                const std::size_t i = static_cast<std::size_t>(round + t) % texts.size();
+                TLVXDiagramModel model;
+                TLVXPlantUMLParser().Parse(texts[i], model);
+                if (plantuml_test::Summarize(model) != expected[i]) ++mismatches[static_cast<std::size_t>(t)];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 }  // namespace
