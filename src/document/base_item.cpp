@@ -11,6 +11,7 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/messages/messages.h"
+#include "document/item_undo_indexes.h"
 #include "editing/commands.h"
 
 namespace Kel::Base {
@@ -18,6 +19,7 @@ namespace Kel::Base {
 using Types::TKELItemType;
 using Types::TKELPto;
 using Types::TKELRect;
+using namespace ItemUndo;
 
 namespace {
 
@@ -34,15 +36,6 @@ bool IsSegmentKind(TKELItemType t) {
 bool HasFreePointCount(TKELItemType t) {
     return t == TKELItemType::itPolyLine || t == TKELItemType::itPolygon || t == TKELItemType::itBezier;
 }
-
-// Undo indexes of the common properties.
-constexpr std::uint16_t kColorPen = 0;
-constexpr std::uint16_t kColorBack = 1;
-constexpr std::uint16_t kValuePenWidth = 0;
-// Kinds use low enumeration indexes for their own properties (line type first).
-constexpr std::uint16_t kEnumAngle = 100;
-constexpr std::uint16_t kTextID = 0;
-constexpr std::uint16_t kBoolFilled = 0;
 
 }  // namespace
 
@@ -505,110 +498,5 @@ void TLVXBaseItem::RestoreText(std::uint16_t index, const std::string& value) {
     if (index == kTextID) SetID(value);
 }
 void TLVXBaseItem::RestoreFloat(std::uint16_t, double) {}
-
-// --------------------------------------------------------------- TLVXBasePoint
-
-TLVXBasePoint::TLVXBasePoint(TLVXBaseLabel* document) : TLVXBaseItem(document, TKELItemType::itPoint) {
-    SetID("Point");
-}
-
-Types::TKELBase TLVXBasePoint::CenterPoint() const {
-    const auto p = GetPoint(1);
-    return {p.bX, p.bY};
-}
-
-bool TLVXBasePoint::Pick(std::int64_t x, std::int64_t y, std::int64_t gap, bool) {
-    const auto p = GetPoint(1);
-    return p.bX - gap < x && x < p.bX + gap && p.bY - gap < y && y < p.bY + gap;
-}
-
-void TLVXBasePoint::UpdateBounds() {
-    constexpr std::int64_t kHalfSize = 500;  // 0.5 mm around the point
-    const auto p = GetPoint(1);
-    fBoundsRect = TKELRect(p.bX - kHalfSize, p.bY - kHalfSize, p.bX + kHalfSize, p.bY + kHalfSize);
-}
-
-// ------------------------------------------------------------------ TLVX2DItem
-
-TLVX2DItem::TLVX2DItem(TLVXBaseLabel* document, TKELItemType type) : TLVXBaseItem(document, type) {
-    fResize = true;
-}
-
-TLVX2DItem::TLVX2DItem(TLVXBaseLabel* document, TKELItemType type, TLVXLayer* layer)
-    : TLVXBaseItem(document, type, layer) {
-    fResize = true;
-}
-
-void TLVX2DItem::SetBackColor(Types::TAlphaColor color) {
-    if (fBackColor == color) return;
-    TLVXColorCmd::AddCommand(this, kColorBack, fBackColor);
-    StateUpdate();
-    fBackColor = color;
-}
-
-void TLVX2DItem::SetFilled(bool value) {
-    if (fFill == value) return;
-    TLVXBoolCmd::AddCommand(this, kBoolFilled, fFill);
-    StateUpdate();
-    fFill = value;
-}
-
-std::int64_t TLVX2DItem::BaseWidth() const { return std::llabs(GetPoint(2).bX - GetPoint(1).bX); }
-std::int64_t TLVX2DItem::BaseHeight() const { return std::llabs(GetPoint(2).bY - GetPoint(1).bY); }
-
-void TLVX2DItem::SetBaseWidth(std::int64_t w) {
-    if (NumPoints() < 2 || w == BaseWidth()) return;
-    TLVXPosCmd::AddCommand(this, 0, TKELPosType::ptWidth, static_cast<double>(BaseWidth()));
-    fPoints[1].bX = fPoints[0].bX + w;
-    UpdateBounds();
-}
-
-void TLVX2DItem::SetBaseHeight(std::int64_t h) {
-    if (NumPoints() < 2 || h == BaseHeight()) return;
-    TLVXPosCmd::AddCommand(this, 0, TKELPosType::ptHeight, static_cast<double>(BaseHeight()));
-    fPoints[1].bY = fPoints[0].bY + h;
-    UpdateBounds();
-}
-
-float TLVX2DItem::GetWidth() const { return Utils::GetValue(BaseWidth(), fOwner->GetUnits()); }
-float TLVX2DItem::GetHeight() const { return Utils::GetValue(BaseHeight(), fOwner->GetUnits()); }
-void TLVX2DItem::SetWidth(float value) { SetBaseWidth(Utils::SetValue(value, fOwner->GetUnits())); }
-void TLVX2DItem::SetHeight(float value) {
-    if (fItemType == TKELItemType::itBarcode) return;  // a barcode's height follows its symbology
-    SetBaseHeight(Utils::SetValue(value, fOwner->GetUnits()));
-}
-double TLVX2DItem::GetWidthMM() const { return FromBase(BaseWidth()); }
-double TLVX2DItem::GetHeightMM() const { return FromBase(BaseHeight()); }
-std::int32_t TLVX2DItem::WidthPx(std::int32_t dpi) const {
-    return static_cast<std::int32_t>(Utils::Round(GetWidthMM() * dpi / 25.4));
-}
-std::int32_t TLVX2DItem::HeightPx(std::int32_t dpi) const {
-    return static_cast<std::int32_t>(Utils::Round(GetHeightMM() * dpi / 25.4));
-}
-double TLVX2DItem::BaseScaleWidth() const { return static_cast<double>(BaseWidth()) / fOwner->DrawScale(); }
-double TLVX2DItem::BaseScaleHeight() const { return static_cast<double>(BaseHeight()) / fOwner->DrawScale(); }
-
-void TLVX2DItem::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
-    if (index == kColorBack) {
-        SetBackColor(color);
-    } else {
-        TLVXBaseItem::RestoreColor(index, color);
-    }
-}
-
-void TLVX2DItem::RestoreBool(std::uint16_t index, bool value) {
-    if (index == kBoolFilled) SetFilled(value);
-}
-
-void TLVX2DItem::RestorePos(std::uint16_t index, std::uint8_t posType, double value1, double value2) {
-    const auto type = static_cast<TKELPosType>(posType);
-    if (type == TKELPosType::ptWidth) {
-        SetBaseWidth(static_cast<std::int64_t>(value1));
-    } else if (type == TKELPosType::ptHeight) {
-        SetBaseHeight(static_cast<std::int64_t>(value1));
-    } else {
-        TLVXBaseItem::RestorePos(index, posType, value1, value2);
-    }
-}
 
 }  // namespace Kel::Base
