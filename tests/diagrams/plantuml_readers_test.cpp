@@ -92,11 +92,11 @@ TEST(PlantUMLOtherKinds, NodesAndEdgesOfEachReader) {
     // clang-format off
     const std::vector<TCase> cases = {
         {"gantt sections, tasks, aliases and dependencies",
-         "@startgantt\nProject starts 2024-01-01\n-- Phase 1 --\n[Spec] as [S] lasts 3 days\n"
+         "@startgantt\nProject starts 2024-01-01\n-- Phase 1 --\n[Design] as [S] lasts 3 days\n"
          "[Build] starts at [S]'s end\n[Ship] starts after [Build]'s end\n@endgantt\n",
          {"node puml_gantt_project ftTerminator \"Project\\nstarts 2024-01-01\"",
           "node puml_gantt_section_1 ftPredefined \"Phase 1\"",
-          "node puml_gantt_task_1 ftProcess \"Spec\"", "node puml_gantt_task_2 ftProcess \"Build\"",
+          "node puml_gantt_task_1 ftProcess \"Design\"", "node puml_gantt_task_2 ftProcess \"Build\"",
           "node puml_gantt_task_3 ftProcess \"Ship\"",
           "edge puml_gantt_section_1 -> puml_gantt_task_1 \"\"",
           "edge puml_gantt_section_1 -> puml_gantt_task_2 \"\"",
