@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "core/errors.h"
 #include "items/barcodes/qrcode/qr_mask_util.h"
@@ -198,6 +199,21 @@ TEST(QrMask, ChosenMaskHasTheLowestPenaltyOfTheBuiltSymbols) {
         }
         EXPECT_EQ(code.MaskPattern, best) << text;
     }
+}
+
+// The field tables and generator cache are shared: symbols made at the same
+// time on several threads must equal those made one by one.
+TEST(QrEncode, ConcurrentEncodingGivesTheSameSymbols) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 8; ++i) texts.push_back(std::string(static_cast<std::size_t>(40 + 150 * i), static_cast<char>('a' + i)));
+    std::vector<TQRCode> alone;
+    for (const auto& t : texts) alone.push_back(EncodeText(t));
+    std::vector<TQRCode> together(texts.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        threads.emplace_back([&, i] { together[i] = EncodeText(texts[i]); });
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(together[i].Matrix, alone[i].Matrix) << i;
 }
 
 TByteMatrix FromArt(const std::vector<std::string>& rows) {
