@@ -11,8 +11,8 @@ packages=(
   libzxing-dev zbar-tools
   # linear barcode oracle (zint CLI) and benchmark rival (libzint)
   zint libzint-dev
-  # QR Code and Data Matrix benchmark rivals
-  libqrencode-dev libdmtx-dev
+  # QR Code benchmark rival (Data Matrix is measured against zxing-cpp)
+  libqrencode-dev
   # SVG renderer: proves that item fragments are valid SVG
   librsvg2-bin
   # libFuzzer targets (make fuzz) and PNG reading in the host's SVG tests
