@@ -202,46 +202,38 @@ void TLVXBaseLabel::AsignId(TLVXDimStyle* style) const {
 
 std::int32_t TLVXBaseLabel::NextID() { return fMaxID++; }
 
+void TLVXBaseLabel::SelectOnly(TLVXBaseItem* item, TKEChange change) {
+    ClearSelection(false);
+    SelectItem(item);
+    if (fEditorMode != Types::TKELEditorMode::emInteractive) FillSelPoints();
+    ChangeValue(change);
+}
+
 TLVXBaseItem* TLVXBaseLabel::SearchItem(std::int32_t number, bool scroll) {
     for (const auto& item : fItems) {
         if (item->GetInID() != number) continue;
-        if (scroll) {
-            ClearSelection(false);
-            SelectItem(item.get());
-            FillSelPoints();
-            ChangeValue(TKEChange::chScrollSelect);
-        }
+        if (scroll) SelectOnly(item.get(), TKEChange::chScrollSelect);
         return item.get();
     }
+    return nullptr;
+}
+
+TLVXBaseItem* TLVXBaseLabel::FindByID(std::string_view id) const {
+    for (const auto& item : fItems)
+        if (Utils::SameTextAscii(item->GetID(), id)) return item.get();
     return nullptr;
 }
 
 TLVXBaseItem* TLVXBaseLabel::SearchItem(std::string_view id, bool scroll) {
-    for (const auto& item : fItems) {
-        if (!Utils::SameTextAscii(item->GetID(), id)) continue;
-        if (scroll) {
-            ClearSelection(false);
-            SelectItem(item.get());
-            FillSelPoints();
-            ChangeValue(TKEChange::chScrollSelect);
-        }
-        return item.get();
-    }
-    return nullptr;
+    TLVXBaseItem* item = FindByID(id);
+    if (item && scroll) SelectOnly(item, TKEChange::chScrollSelect);
+    return item;
 }
 
 TLVXBaseItem* TLVXBaseLabel::ElementByID(std::string_view id, bool select) {
-    for (const auto& item : fItems) {
-        if (!Utils::SameTextAscii(item->GetID(), id)) continue;
-        if (select) {
-            ClearSelection(false);
-            SelectItem(item.get());
-            FillSelPoints();
-            ChangeValue(TKEChange::chSelect);
-        }
-        return item.get();
-    }
-    return nullptr;
+    TLVXBaseItem* item = FindByID(id);
+    if (item && select) SelectOnly(item, TKEChange::chSelect);
+    return item;
 }
 
 bool TLVXBaseLabel::RepeatID(std::string_view id, const TLVXBaseItem* item) const {

@@ -322,7 +322,8 @@ protected:
 private:
     friend class TLVXLayer;
     friend class TLVXCmd;
-    void SendToObservers(Types::TKEChange change);
+    void SelectOnly(TLVXBaseItem* item, Types::TKEChange change);
+    TLVXBaseItem* FindByID(std::string_view id) const;
     void ClearUndoRedo();
     void FinishBracket();
     void RunGroup(bool undo);
