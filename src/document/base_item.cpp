@@ -33,9 +33,8 @@ bool IsSegmentKind(TKELItemType t) {
            t == TKELItemType::itRectangle || t == TKELItemType::itPolygon || t == TKELItemType::itDim;
 }
 
-bool HasFreePointCount(TKELItemType t) {
-    return t == TKELItemType::itPolyLine || t == TKELItemType::itPolygon || t == TKELItemType::itBezier;
-}
+// Kinds that start without points take any number of them.
+bool HasFreePointCount(TKELItemType t) { return Utils::NumPointsItem(t) == 0; }
 
 }  // namespace
 

@@ -27,9 +27,8 @@ constexpr OptionKey kItemOptions[] = {
     {"Export", TKELayerOp::lopExport},
 };
 
-bool HasFreePointCount(TKELItemType t) {
-    return t == TKELItemType::itPolyLine || t == TKELItemType::itPolygon || t == TKELItemType::itBezier;
-}
+// Kinds that start without points take any number of them.
+bool HasFreePointCount(TKELItemType t) { return Utils::NumPointsItem(t) == 0; }
 
 Json::TJsonObject ColorObject(Types::TAlphaColor c) {
     Json::TJsonObject o;
