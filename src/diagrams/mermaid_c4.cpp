@@ -17,11 +17,25 @@ TKELFlowType C4Shape(std::string_view aKind) {
 
 std::string Unquote(std::string_view aText) { return CleanMermaidLabel(aText); }
 
+// The label, then as C4 draws them: containers and components show their
+// technology in brackets, every element its description below.
+std::string ElementText(const TRegexMatch& aElement) {
+    const std::string kind = ToLowerAscii(aElement.Group(1));
+    const bool technical = kind.starts_with("container") || kind.starts_with("component") ||
+                           kind.starts_with("deployment");
+    std::string text = Unquote(aElement.Group(3));
+    std::string technology = technical ? Unquote(aElement.Group(4)) : std::string();
+    std::string description = Unquote(aElement.Group(technical ? 5 : 4));
+    if (!technology.empty()) text += "\r\n[" + technology + "]";
+    if (!description.empty()) text += "\r\n" + description;
+    return text;
+}
+
 }  // namespace
 
 void ReadC4(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
     static const TRegex kElement(
-        R"re(^(Person|Person_Ext|System|System_Ext|SystemDb|SystemDb_Ext|Container|Container_Ext|ContainerDb|ContainerDb_Ext|Component|Component_Ext|ComponentDb|ComponentDb_Ext|Deployment_Node)\s*\(\s*([^,]+)\s*,\s*"([^"]+)")re");
+        R"re(^(Person|Person_Ext|System|System_Ext|SystemDb|SystemDb_Ext|Container|Container_Ext|ContainerDb|ContainerDb_Ext|Component|Component_Ext|ComponentDb|ComponentDb_Ext|Deployment_Node)\s*\(\s*([^,]+)\s*,\s*"([^"]+)"(?:\s*,\s*"([^"]*)")?(?:\s*,\s*"([^"]*)")?)re");
     static const TRegex kRel(R"re(^(Bi)?Rel(?:_[A-Za-z]+)?\s*\(\s*([^,]+)\s*,\s*([^,]+)\s*,\s*"([^"]*)")re");
     static const TRegex kNotRendered(
         R"(^(?:\w*Boundary|Node|Node_L|Node_R|Update\w+|AddElementTag|AddRelTag|SHOW_LEGEND|HIDE_STEREOTYPE|LAYOUT_\w+)\s*\()");
@@ -32,7 +46,7 @@ void ReadC4(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
         const std::string_view line = Trim(source.Text);
         if (ReadTitleLine(line, aModel)) {
         } else if (kElement.Search(line, &m)) {
-            aModel.AddNode(Trim(m.Group(2)), Unquote(m.Group(3)), C4Shape(m.Group(1)), true, 0, 0, false);
+            aModel.AddNode(Trim(m.Group(2)), ElementText(m), C4Shape(m.Group(1)), true, 0, 0, false);
         } else if (kRel.Search(line, &m)) {
             const std::string from(Trim(m.Group(2)));
             const std::string to(Trim(m.Group(3)));

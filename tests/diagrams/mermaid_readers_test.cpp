@@ -79,7 +79,7 @@ const TModelCase kReaderCases[] = {
     // C4
     {"C4Container\nPerson(u, \"User\")\nContainerDb(db, \"Store\", \"SQL\")\nDeployment_Node(n, \"Node\")\n"
      "Container(api, \"API\")\nRel(u, api, \"Uses\", \"HTTPS\")\nRel_D(api, db, \"Reads\")\nBiRel(api, n, \"Runs\")",
-     "u[User]Ellipse; db[Store]Database; n[Node]Predefined; api[API]Process",
+     "u[User]Ellipse; db[Store\\n[SQL]]Database; n[Node]Predefined; api[API]Process",
      "u>api 'Uses'; api>db 'Reads'; api>n 'Runs' tail=Arrow", ""},
     // pie, sankey, packet
     {"pie title Pets\n\"Dogs\" : 386\n\"Cats\" : 85,5",
