@@ -3,7 +3,7 @@
 namespace Kel::PathAnimation {
 
 EPathArgumentOutOfRange::EPathArgumentOutOfRange(const std::string& message)
-    : Kel::EKELError(message) {}
+    : Kel::EKELArgumentOutOfRange(message) {}
 
 // Out of line so that the vtable and typeinfo live in the library once and
 // the type can be caught across the library boundary.
