@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "diagrams/diagram_model.h"
+#include "diagrams/mermaid_readers.h"
 #include "diagrams/plantuml_lines.h"
 
 // One reader per PlantUML diagram kind. Each takes the cleaned body lines and
@@ -31,16 +32,9 @@ void ReadDitaa(const TPumlLines& aBody, TLVXDiagramModel& aModel);
 void ReadChen(const TPumlLines& aBody, TLVXDiagramModel& aModel);
 void ReadGantt(const TPumlLines& aBody, TLVXDiagramModel& aModel);
 
-// Identifiers that the readers invent: a prefix and a running number from 1.
-class TIdCounter {
-public:
-    explicit TIdCounter(std::string aPrefix) : fPrefix(std::move(aPrefix)) {}
-    std::string Next() { return fPrefix + std::to_string(++fCount); }
-
-private:
-    std::string fPrefix;
-    int fCount = 0;
-};
+// Identifiers that the readers invent: a prefix and a running number from 1,
+// as the Mermaid readers make them.
+using TIdCounter = detail::TIdSequence;
 
 // "Foo" and Foo both name Foo; a quoted name may carry line breaks.
 std::string PumlName(std::string_view aWritten);
