@@ -1,0 +1,249 @@
+#include "items/shapes/base_bezier.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "core/errors.h"
+#include "core/geometry/draw2d.h"
+#include "core/rounding.h"
+#include "document/base_label.h"
+#include "document/page_objects.h"
+#include "editing/commands.h"
+#include "items/lines/line_fields.h"
+#include "items/lines/svg_lengths.h"
+#include "items/lines/terminator_svg.h"
+#include "items/shapes/shape_fields.h"
+#include "json/json.h"
+#include "persistence/binary_stream.h"
+#include "svg/ex_svg.h"
+
+namespace Kel::Base {
+
+using Types::TKELItemType;
+using Types::TKELPto;
+using Types::TKELTermType;
+namespace LF = LineFields;
+namespace SF = ShapeFields;
+
+TLVXBaseBezier::TLVXBaseBezier(TLVXBaseLabel* owner) : TLVX2DItem(owner, TKELItemType::itBezier) { InitDefaults(); }
+
+TLVXBaseBezier::TLVXBaseBezier(TLVXBaseLabel* owner, TLVXLayer* layer)
+    : TLVX2DItem(owner, TKELItemType::itBezier, layer) {
+    InitDefaults();
+}
+
+void TLVXBaseBezier::InitDefaults() {
+    const auto& settings = fOwner->Settings();
+    fFromColor = settings.fTermColor;
+    fToColor = fFromColor;
+    fSizeFrom = LF::ClampTermSize(settings.fTermSize);
+    fSizeTo = fSizeFrom;
+    fPoints.clear();
+}
+
+// ------------------------------------------------------------------ setters
+
+void TLVXBaseBezier::SetLineType(Types::TKELineType value) {
+    LF::SetRecordedEnum(*this, LF::kEnumLineType, fLineType, value);
+}
+void TLVXBaseBezier::SetFromType(TKELTermType value) { LF::SetRecordedEnum(*this, LF::kEnumFromType, fFromType, value); }
+void TLVXBaseBezier::SetToType(TKELTermType value) { LF::SetRecordedEnum(*this, LF::kEnumToType, fToType, value); }
+void TLVXBaseBezier::SetFromColor(Types::TAlphaColor value) {
+    LF::SetRecordedColor(*this, LF::kColorFrom, fFromColor, value);
+}
+void TLVXBaseBezier::SetToColor(Types::TAlphaColor value) { LF::SetRecordedColor(*this, LF::kColorTo, fToColor, value); }
+
+// The millimetre setters compare before clamping: a size beyond the range
+// still counts as a change.
+void TLVXBaseBezier::SetSizeFrom(float mm) {
+    const auto value = Utils::Round(static_cast<double>(mm) * 1000.0);
+    if (value != fSizeFrom) LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, static_cast<double>(value));
+}
+
+void TLVXBaseBezier::SetSizeTo(float mm) {
+    const auto value = Utils::Round(static_cast<double>(mm) * 1000.0);
+    if (value != fSizeTo) LF::SetRecordedTermSize(*this, LF::kValueSizeTo, fSizeTo, static_cast<double>(value));
+}
+
+void TLVXBaseBezier::SetBaseSizeFrom(std::int32_t value) {
+    LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, value);
+}
+void TLVXBaseBezier::SetBaseSizeTo(std::int32_t value) { LF::SetRecordedTermSize(*this, LF::kValueSizeTo, fSizeTo, value); }
+
+void TLVXBaseBezier::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
+    switch (index) {
+        case LF::kColorFrom: SetFromColor(color); break;
+        case LF::kColorTo: SetToColor(color); break;
+        default: TLVX2DItem::RestoreColor(index, color);
+    }
+}
+
+void TLVXBaseBezier::RestoreBaseValue(std::uint16_t index, std::int64_t value) {
+    switch (index) {
+        case LF::kValueSizeFrom: SetBaseSizeFrom(LF::ClampTermSize(static_cast<double>(value))); break;
+        case LF::kValueSizeTo: SetBaseSizeTo(LF::ClampTermSize(static_cast<double>(value))); break;
+        default: TLVX2DItem::RestoreBaseValue(index, value);
+    }
+}
+
+void TLVXBaseBezier::RestoreEnum(std::uint16_t index, std::int32_t value) {
+    switch (index) {
+        case LF::kEnumLineType:
+            if (const auto type = LF::LineTypeOf(value)) SetLineType(*type);
+            break;
+        case LF::kEnumFromType:
+            if (const auto type = LF::TermTypeOf(value)) SetFromType(*type);
+            break;
+        case LF::kEnumToType:
+            if (const auto type = LF::TermTypeOf(value)) SetToType(*type);
+            break;
+        default:
+            TLVX2DItem::RestoreEnum(index, value);
+    }
+}
+
+// ------------------------------------------------------------------- points
+
+std::int32_t TLVXBaseBezier::SegmentCount() const { return NumPoints() < 4 ? 0 : (NumPoints() - 1) / 3; }
+
+std::int32_t TLVXBaseBezier::LastDrawnPoint() const {
+    const std::int32_t k = SegmentCount();
+    return k == 0 ? 0 : 3 * k + 1;
+}
+
+bool TLVXBaseBezier::InsertPoint(std::int64_t x, std::int64_t y, std::int64_t gap) {
+    const std::int32_t edge = PickLines(x, y, gap);
+    if (edge < 1) return false;
+    if (NumPoints() >= SF::kMaxVertices)
+        throw EKELInvalidOperation("A Bézier curve holds at most " + std::to_string(SF::kMaxVertices) + " points");
+    TLVXElePosCmd::AddCommand(this);
+    fPoints.insert(fPoints.begin() + edge, TKELPto(x, y));
+    UpdateBounds();
+    StateUpdate();
+    return true;
+}
+
+void TLVXBaseBezier::Move(float dx, float dy, Types::TKELMoveOpt option) {
+    TLVX2DItem::Move(dx, dy, option);
+    UpdateBounds();
+}
+
+// ------------------------------------------------------------- item contract
+
+bool TLVXBaseBezier::Pick(std::int64_t x, std::int64_t y, std::int64_t gap, bool flag) {
+    if (!TLVX2DItem::Pick(x, y, gap, flag)) return false;
+    const std::int32_t last = LastDrawnPoint();
+    for (std::int32_t i = 0; i + 3 < last; i += 3) {
+        const auto& a = fPoints[i];
+        const auto& b = fPoints[i + 1];
+        const auto& c = fPoints[i + 2];
+        const auto& d = fPoints[i + 3];
+        if (Utils::TDraw2D::PointInBezier(a.bX, a.bY, b.bX, b.bY, c.bX, c.bY, d.bX, d.bY, x, y, gap)) return true;
+    }
+    if (!fFill || last == 0) return false;
+    // The closing chord, measured from the pointer so that the 32-bit
+    // pointer arguments hold the origin whatever the drawing's extent.
+    const auto limit = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max());
+    const auto& first = fPoints.front();
+    const auto& end = fPoints[static_cast<std::size_t>(last - 1)];
+    return Utils::TDraw2D::PointInLine(first.bX - x, first.bY - y, end.bX - x, end.bY - y, 0, 0,
+                                       static_cast<std::int32_t>(std::clamp<std::int64_t>(gap, 0, limit)));
+}
+
+bool TLVXBaseBezier::CheckPoint(std::int64_t x, std::int64_t y, std::int64_t gap, Types::TKELSnap snap,
+                                Types::TKELRef& ref) const {
+    if (snap != Types::TKELSnap::snEnd || fPoints.empty()) return false;
+    const std::int32_t last = std::max<std::int32_t>(LastDrawnPoint(), 1);
+    for (const auto& p : {fPoints.front(), fPoints[static_cast<std::size_t>(last - 1)]}) {
+        if (std::llabs(x - p.bX) <= gap && std::llabs(y - p.bY) <= gap) {
+            ref.bX = p.bX;
+            ref.bY = p.bY;
+            ref.FindRef(Types::TKERefType::rtyRect);
+            return true;
+        }
+    }
+    return false;
+}
+
+Types::TKELBase TLVXBaseBezier::CenterPoint() const { return SF::MeanPoint(fPoints); }
+
+// -------------------------------------------------------------------- records
+
+
+Json::TJsonObject TLVXBaseBezier::WriteJson() const {
+    Json::TJsonObject o = TLVX2DItem::WriteJson();
+    o.SetEnum("LineType", fLineType);
+    SF::WriteTermJson(o, {fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
+    return o;
+}
+
+void TLVXBaseBezier::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
+    // Everything is checked before anything is assigned, so that a bad
+    // object leaves the item as it was.
+    const auto lineType = SF::JsonLineType(object, "Bezier");
+    const auto terms = SF::ReadTermJson(object, "Bezier");
+    if (const auto* points = object.Find("Points");
+        points && points->is_array() && points->size() > static_cast<std::size_t>(SF::kMaxVertices))
+        throw EKELError("Bezier " + object.GetString("ID") + ": " + std::to_string(points->size()) +
+                        " points, at most " + std::to_string(SF::kMaxVertices) + " are allowed");
+    TLVX2DItem::ReadJson(version, object);
+    fLineType = lineType;
+    terms.AssignTo({fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
+    UpdateBounds();
+}
+
+void TLVXBaseBezier::WriteData(Persistence::TKELWriter& writer) const {
+    TLVX2DItem::WriteData(writer);
+    writer.WriteInt32(static_cast<std::int32_t>(fLineType));
+    SF::WriteTermData(writer, {fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
+}
+
+void TLVXBaseBezier::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
+    TLVX2DItem::ReadData(version, reader, readType);
+    const auto lineType = SF::ReadLineType(reader, "Bezier");
+    const auto terms = SF::ReadTermData(reader, "Bezier");
+    fLineType = lineType;
+    terms.AssignTo({fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
+    LF::FinishRead(*this, readType);
+}
+
+void TLVXBaseBezier::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,
+                              Types::TKELExportSVG unit, double factor, bool withIds) const {
+    const std::int32_t last = LastDrawnPoint();
+    if (last == 0) return;  // a path of a lone start point is no curve
+    const Utils::TSvgLengths lengths(fOwner->DrawScale(), unit, factor);
+    std::string d = "M " + lengths.Pair(fPoints.front()) + " C";
+    for (std::int32_t i = 1; i < last; ++i) d += " " + lengths.Pair(fPoints[static_cast<std::size_t>(i)]);
+    if (fFill) d += " Z";
+    std::string element = SF::Open("path", *this, withIds) + "d=\"" + d + "\"" +
+                          SF::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths);
+    if (!fFill) {
+        std::string cap = Utils::TExSVG::GetCap(true);
+        if (element.back() == ' ') cap.erase(0, 1);
+        element += cap;
+    }
+    body.push_back(element + "/>");
+
+    // A terminator points away from the nearest distinct point along the
+    // curve, which is the tangent's direction at that end.
+    auto neighbour = [&](std::int32_t at, std::int32_t step) {
+        const auto& tip = fPoints[static_cast<std::size_t>(at)];
+        for (std::int32_t i = at + step; i >= 0 && i < last; i += step)
+            if (fPoints[static_cast<std::size_t>(i)] != tip) return fPoints[static_cast<std::size_t>(i)];
+        return tip;
+    };
+    const double penMM = fPenWidth / 1000.0;
+    auto terminator = [&](TKELTermType type, std::int32_t at, std::int32_t step, std::int32_t size,
+                          Types::TAlphaColor fill) {
+        if (type == TKELTermType::ttNone) return;
+        const Utils::TTerminatorStyle style{fColor, penMM, fill};
+        auto mark = Utils::TerminatorSVG(type, fPoints[static_cast<std::size_t>(at)], neighbour(at, step), size,
+                                         style, lengths);
+        if (!mark.empty()) body.push_back(std::move(mark));
+    };
+    terminator(fFromType, 0, 1, fSizeFrom, fFromColor);
+    terminator(fToType, last - 1, -1, fSizeTo, fToColor);
+}
+
+}  // namespace Kel::Base

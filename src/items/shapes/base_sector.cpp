@@ -1,0 +1,169 @@
+#include "items/shapes/base_sector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/units.h"
+#include "document/base_label.h"
+#include "editing/commands.h"
+#include "items/lines/line_fields.h"
+#include "items/lines/svg_lengths.h"
+#include "items/shapes/shape_fields.h"
+#include "json/json.h"
+#include "persistence/binary_stream.h"
+
+namespace Kel::Base {
+
+using Types::TKELItemType;
+namespace LF = LineFields;
+namespace SF = ShapeFields;
+
+namespace {
+
+float LimitedStart(double degrees) {
+    if (std::isnan(degrees)) return 0;
+    return static_cast<float>(std::clamp(degrees, -359.0, 360.0));
+}
+
+float LimitedGap(double degrees, float start) {
+    if (!(degrees >= 0)) return 0;  // negative and not-a-number values
+    const double room = 360.0 - std::fabs(static_cast<double>(start));
+    return static_cast<float>(degrees + std::fabs(static_cast<double>(start)) > 360.0 ? room : degrees);
+}
+
+}  // namespace
+
+TLVXBaseSector::TLVXBaseSector(TLVXBaseLabel* owner) : TLVXBaseRound(owner, TKELItemType::itSector) {}
+
+TLVXBaseSector::TLVXBaseSector(TLVXBaseLabel* owner, TLVXLayer* layer)
+    : TLVXBaseRound(owner, TKELItemType::itSector, layer) {}
+
+void TLVXBaseSector::SetBaseRadio(std::int64_t value) { SetBaseRadii(value, value); }
+float TLVXBaseSector::GetRadio() const { return Utils::GetValue(fBaseRadioX, fOwner->GetUnits()); }
+void TLVXBaseSector::SetRadio(float value) { SetBaseRadio(Utils::SetValue(value, fOwner->GetUnits())); }
+
+// ------------------------------------------------------------------- angles
+
+void TLVXBaseSector::SetAngleStart(float degrees) {
+    const float value = LimitedStart(degrees);
+    if (value == fAngleStart) return;
+    TLVXFloatCmd::AddCommand(this, SF::kFloatStart, fAngleStart);
+    StateUpdate();
+    fAngleStart = value;
+    CalcStart();
+}
+
+void TLVXBaseSector::SetAngleGap(float degrees) {
+    const float value = LimitedGap(degrees, fAngleStart);
+    if (value == fAngleGap) return;
+    TLVXFloatCmd::AddCommand(this, SF::kFloatSweep, fAngleGap);
+    StateUpdate();
+    fAngleGap = value;
+}
+
+void TLVXBaseSector::RestoreFloat(std::uint16_t index, double value) {
+    switch (index) {
+        case SF::kFloatStart: SetAngleStart(static_cast<float>(value)); break;
+        case SF::kFloatSweep: SetAngleGap(static_cast<float>(value)); break;
+        default: TLVXBaseRound::RestoreFloat(index, value);
+    }
+}
+
+void TLVXBaseSector::CalcStart() {
+    fCalcStart = fAngleStart - 90.0f * static_cast<float>(static_cast<int>(fAngle) & 3);
+}
+
+void TLVXBaseSector::SetAngle(Types::TKELAngle angle) {
+    TLVXBaseRound::SetAngle(angle);
+    CalcStart();
+}
+
+void TLVXBaseSector::RotateLeft() {
+    TLVXBaseRound::RotateLeft();
+    CalcStart();
+}
+
+void TLVXBaseSector::RotateRight() {
+    TLVXBaseRound::RotateRight();
+    CalcStart();
+}
+
+// ------------------------------------------------------------- item contract
+
+bool TLVXBaseSector::Pick(std::int64_t x, std::int64_t y, std::int64_t gap, bool flag) {
+    return TLVXBaseRound::Pick(x, y, gap, flag) && PickCircle(x, y, gap);
+}
+
+bool TLVXBaseSector::SearchRect(const Types::TKELRect& rect, bool intersect) const {
+    if (!intersect) return TLVXBaseRound::SearchRect(rect, false);
+    // The whole disk, as for the hit test: a band crossing the circle finds
+    // the sector even when none of its corners lies inside the circle.
+    return CrossesEllipse(rect, fBaseRadioX, fBaseRadioX);
+}
+
+// -------------------------------------------------------------------- records
+
+Json::TJsonObject TLVXBaseSector::WriteJson() const {
+    Json::TJsonObject o = TLVXBaseRound::WriteJson();
+    o.SetEnum("LineType", fLineType);
+    o.Set("StartAngle", Json::RoundTo3(fAngleStart));
+    o.Set("SweepAngle", Json::RoundTo3(fAngleGap));
+    return o;
+}
+
+void TLVXBaseSector::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
+    const auto lineType = SF::JsonLineType(object, "Sector");
+    TLVXBaseRound::ReadJson(version, object);
+    fLineType = lineType;
+    fAngleStart = LimitedStart(object.GetFloat("StartAngle"));
+    fAngleGap = LimitedGap(object.GetFloat("SweepAngle"), fAngleStart);
+    CalcStart();
+    UpdateBounds();
+}
+
+void TLVXBaseSector::WriteData(Persistence::TKELWriter& writer) const {
+    TLVXBaseRound::WriteData(writer);
+    writer.WriteInt32(static_cast<std::int32_t>(fLineType));
+    SF::WriteSingle(writer, fAngleStart);
+    SF::WriteSingle(writer, fAngleGap);
+}
+
+void TLVXBaseSector::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
+    TLVXBaseRound::ReadData(version, reader, readType);
+    const auto lineType = SF::ReadLineType(reader, "Sector");
+    const float start = SF::ReadSingle(reader);
+    const float sweep = SF::ReadSingle(reader);
+    fLineType = lineType;
+    fAngleStart = LimitedStart(start);
+    fAngleGap = LimitedGap(sweep, fAngleStart);
+    CalcStart();
+    LF::FinishRead(*this, readType);
+}
+
+void TLVXBaseSector::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,
+                              Types::TKELExportSVG unit, double factor, bool withIds) const {
+    const Utils::TSvgLengths lengths(fOwner->DrawScale(), unit, factor);
+    const std::string style = SF::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths);
+    const double cx = static_cast<double>(fBaseX);
+    const double cy = static_cast<double>(fBaseY);
+    const double r = static_cast<double>(fBaseRadioX);
+    if (fAngleGap == 360.0f) {
+        body.push_back(SF::Open("circle", *this, withIds) + "cx=\"" + lengths.Coord(cx) + "\" cy=\"" +
+                       lengths.Coord(cy) + "\" r=\"" + lengths.Coord(r) + "\"" + style + "/>");
+        return;
+    }
+    constexpr double kRadians = std::numbers::pi / 180.0;
+    const double from = static_cast<double>(fCalcStart) * kRadians;
+    const double to = from + static_cast<double>(fAngleGap) * kRadians;
+    // Arc ends are rounded to whole base units, the precision of every other
+    // coordinate, so that the axis points are written like the centre.
+    auto pair = [&](double x, double y) { return lengths.Coord(std::round(x)) + "," + lengths.Coord(std::round(y)); };
+    // The sweep flag 1 follows growing angles, clockwise on screen as the angles do.
+    const std::string d = "M " + pair(cx, cy) + " L " + pair(cx + r * std::cos(from), cy + r * std::sin(from)) +
+                          " A " + pair(r, r) + " 0 " + (fAngleGap > 180.0f ? "1" : "0") + ",1 " +
+                          pair(cx + r * std::cos(to), cy + r * std::sin(to)) + " Z";
+    body.push_back(SF::Open("path", *this, withIds) + "d=\"" + d + "\"" + style + "/>");
+}
+
+}  // namespace Kel::Base
