@@ -1,0 +1,157 @@
+#pragma once
+
+// The MCP server: one drawing document offered to AI clients as JSON-RPC
+// over one HTTP endpoint.
+//
+// Threads: requests are parsed, checked and answered on the listener's
+// workers, which only read the configuration and the tool list; so
+// configure the server and register its tools before Start, and change
+// neither while it is active. Every tool call runs on the main thread
+// (see main_thread.h), which must keep pumping while the server is active.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/export.h"
+#include "mcp/mcp_types.h"
+
+namespace Kel::Mcp {
+
+class THttpListener;
+class THttpRequest;
+struct THttpResponse;
+
+// Sets the process-wide hook that fills a server's empty tool registry.
+LAVIX_API void MCPSetDefaultToolsRegistration(TMCPToolsRegistration proc);
+
+class LAVIX_API TLVXMCPServer {
+public:
+    TLVXMCPServer();
+    ~TLVXMCPServer();
+    TLVXMCPServer(const TLVXMCPServer&) = delete;
+    TLVXMCPServer& operator=(const TLVXMCPServer&) = delete;
+
+    // ------------------------------------------------------------- life cycle
+    // Raises EMCPError when a non-local bind has no token, or the address
+    // cannot be bound; the server then stays inactive. A Port of 0 takes a
+    // free port, which Port reports afterwards.
+    void Start();
+    void Stop();
+    bool Active() const { return fActive; }
+    void SetActive(bool value) { value ? Start() : Stop(); }
+    void Log(const std::string& message);
+
+    // ------------------------------------------------------------- properties
+    Base::TLVXBaseLabel* DrawLabel() const { return fLabel.load(); }
+    void SetDrawLabel(Base::TLVXBaseLabel* label) { fLabel = label; }
+    // The host tells the server that a document is being destroyed.
+    void DocumentDestroyed(const Base::TLVXBaseLabel* label);
+    std::uint16_t Port() const { return fPort; }
+    void SetPort(std::uint16_t value) { fPort = value; }
+    const std::string& ServerName() const { return fServerName; }
+    void SetServerName(std::string value) { fServerName = std::move(value); }
+    const std::string& ServerVersion() const { return fServerVersion; }
+    void SetServerVersion(std::string value) { fServerVersion = std::move(value); }
+    const std::string& Instructions() const { return fInstructions; }
+    void SetInstructions(std::string value) { fInstructions = std::move(value); }
+    const TMCPLogEvent& OnLog() const { return fOnLog; }
+    void SetOnLog(TMCPLogEvent value) { fOnLog = std::move(value); }
+    const std::string& BindAddress() const { return fBindAddress; }
+    void SetBindAddress(std::string value) { fBindAddress = std::move(value); }
+    const std::string& AllowedOrigins() const { return fAllowedOrigins; }
+    void SetAllowedOrigins(std::string value) { fAllowedOrigins = std::move(value); }
+    const std::string& AuthToken() const { return fAuthToken; }
+    void SetAuthToken(std::string value) { fAuthToken = std::move(value); }
+    bool LogPayloads() const { return fLogPayloads; }
+    void SetLogPayloads(bool value) { fLogPayloads = value; }
+    const std::string& EndpointPath() const { return fEndpointPath; }
+    void SetEndpointPath(std::string value) { fEndpointPath = std::move(value); }
+    std::int32_t MaxRequestBytes() const { return fMaxRequestBytes; }
+    void SetMaxRequestBytes(std::int32_t value) { fMaxRequestBytes = value; }
+    std::int32_t MaxAIImageBytes() const { return fMaxAIImageBytes; }
+    void SetMaxAIImageBytes(std::int32_t value) { fMaxAIImageBytes = value; }
+    std::int32_t ToolListCacheTTL() const { return fToolListCacheTTL; }
+    void SetToolListCacheTTL(std::int32_t value) { fToolListCacheTTL = value; }
+    TMCPAIProvider AIProvider() const { return fAIProvider; }
+    void SetAIProvider(TMCPAIProvider value) { fAIProvider = value; }
+    const std::string& AIApiKey() const { return fAIApiKey; }
+    void SetAIApiKey(std::string value) { fAIApiKey = std::move(value); }
+    const std::string& AIModel() const { return fAIModel; }
+    void SetAIModel(std::string value) { fAIModel = std::move(value); }
+    std::int32_t AIMaxTokens() const { return fAIMaxTokens; }
+    void SetAIMaxTokens(std::int32_t value) { fAIMaxTokens = value; }
+    // Session state of the legacy handshake (never sent on the wire).
+    std::string SessionId() const;
+    std::string ProtocolVersion() const;
+    bool Initialized() const { return fInitialized; }
+
+    // ----------------------------------------------------------- tool registry
+    void RegisterTool(const std::string& name, const std::string& description, TJsonValue inputSchema,
+                      TMCPToolCall handler);
+    void RegisterDefaultTools();
+    const std::vector<TMCPToolDef>& Tools() const { return fTools; }
+    TJsonValue BuildAIToolDefinitions();
+    std::string EffectiveInstructions() const;
+    static const std::string& DefaultInstructions();
+    static std::string ToolTitle(const std::string& name);
+    static bool ToolChangesDrawing(const std::string& name);
+    static TJsonValue BuildToolAnnotations(const std::string& name);
+    // Null when the tool has no output schema.
+    static TJsonValue BuildToolOutputSchema(const std::string& name);
+
+    // ------------------------------------------------------- request handling
+    bool IsOriginAllowed(const std::string& origin) const;
+    bool IsAuthorized(const std::string& authorization) const;
+    // Whether a request follows the header-validated stateless protocol.
+    static bool IsModernRequest(const TJsonValue& request, const std::string& versionHeader);
+    // The error response, or null when the request passes.
+    static TJsonValue ValidateModernRequest(const TJsonValue& request, const std::string& versionHeader,
+                                            const std::string& methodHeader, const std::string& nameHeader,
+                                            const std::string& acceptHeader);
+    // "=?base64?...?=" decoded; any other value as it is.
+    static std::string DecodeHeaderValue(const std::string& value);
+    // The response to one request; null for a notification.
+    TJsonValue ProcessJsonRpc(const TJsonValue& request, bool modern);
+    TJsonValue HandleToolsList(const TJsonValue& id);
+    TJsonValue HandleToolsCall(const TJsonValue& id, const TJsonValue* params);
+    void DecorateModernResult(const std::string& method, TJsonValue& response) const;
+    // One HTTP request as the listener delivers it.
+    void DoCommandGet(THttpRequest& request, THttpResponse& response);
+
+private:
+    TJsonValue InitializeResult(const TJsonValue* params);
+    TJsonValue DiscoveryResult() const;
+
+    std::unique_ptr<THttpListener> fHTTPServer;
+    std::atomic<Base::TLVXBaseLabel*> fLabel{nullptr};
+    std::uint16_t fPort = 3001;
+    bool fActive = false;
+    std::string fServerName = "Lavix-mcp";
+    std::string fServerVersion = "1.0.0";
+    std::vector<TMCPToolDef> fTools;
+    mutable std::mutex fSessionLock;  // concurrent "initialize" requests
+    std::string fSessionId;
+    std::string fProtocolVersion = std::string(kDefaultLegacyVersion);
+    std::string fInstructions;
+    std::atomic<bool> fInitialized{false};
+    TMCPLogEvent fOnLog;
+    std::string fBindAddress = "127.0.0.1";
+    std::string fAllowedOrigins;
+    std::string fAuthToken;
+    bool fLogPayloads = false;
+    std::string fEndpointPath = "/mcp";
+    std::int32_t fMaxRequestBytes = 8388608;
+    std::int32_t fMaxAIImageBytes = 20971520;
+    std::int32_t fToolListCacheTTL = 300000;
+    TMCPAIProvider fAIProvider = TMCPAIProvider::aiAnthropic;
+    std::string fAIApiKey;
+    std::string fAIModel = "claude-sonnet-4-20250514";
+    std::int32_t fAIMaxTokens = 4096;
+};
+
+}  // namespace Kel::Mcp
