@@ -57,14 +57,12 @@ std::int64_t TBarcode::BarCodeWidth(std::string_view aDCod, std::int32_t aBarWid
             if (FillBarData(static_cast<char>(c), width, bar)) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(width);
         return table;
     }();
-    std::int64_t countOf[6] = {};
-    for (char c : aDCod) {
-        const int k = classOf[static_cast<unsigned char>(c)];
-        if (k >= 0) ++countOf[k];
-    }
+    // Slot 0 collects the skipped characters.
+    std::int64_t countOf[7] = {};
+    for (char c : aDCod) ++countOf[classOf[static_cast<unsigned char>(c)] + 1];
     std::int64_t total = 0;
     for (int k = 0; k < 6; ++k)
-        if (countOf[k] != 0) total += countOf[k] * ElementWidth(static_cast<TKELDrawWidth>(k), aBarWidth, aFactor);
+        if (countOf[k + 1] != 0) total += countOf[k + 1] * ElementWidth(static_cast<TKELDrawWidth>(k), aBarWidth, aFactor);
     return total;
 }
 

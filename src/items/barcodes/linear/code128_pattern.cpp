@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "items/barcodes/linear/linear_detail.h"
@@ -30,15 +32,24 @@ std::string PatternCode128(std::string_view text, Types::TKELBarType type,
                            Types::TKEL128AutoType plan) {
     const auto values = Code128Values(text, type, plan);
     if (!values) return {};
-    // The symbols in the pattern alphabet, converted once.
-    static const std::array<std::string, 107> letters = [] {
-        std::array<std::string, 107> table;
-        for (std::size_t v = 0; v < table.size(); ++v) AppendModuleRuns(table[v], Code128Widths[v]);
+    // The symbols in the pattern alphabet, converted once; every symbol has
+    // six elements, the stop character seven.
+    static const std::array<std::array<char, 8>, 107> letters = [] {
+        std::array<std::array<char, 8>, 107> table{};
+        for (std::size_t v = 0; v < table.size(); ++v) {
+            std::string run;
+            AppendModuleRuns(run, Code128Widths[v]);
+            std::copy(run.begin(), run.end(), table[v].begin());
+        }
         return table;
     }();
-    std::string out;
-    out.reserve(values->size() * 6 + 1);
-    for (int v : *values) out += letters[static_cast<std::size_t>(v)];
+    std::string out(values->size() * 6 + 2, '\0');  // room for the last eight-byte copy
+    char* p = out.data();
+    for (int v : *values) {
+        std::memcpy(p, letters[static_cast<std::size_t>(v)].data(), 8);  // the tail is overwritten next
+        p += v == 106 ? 7 : 6;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 
