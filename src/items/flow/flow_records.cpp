@@ -1,0 +1,244 @@
+// The flow shape in the JSON and binary drawing formats.
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <optional>
+
+#include "core/colors.h"
+#include "core/errors.h"
+#include "core/units.h"
+#include "document/base_label.h"
+#include "items/flow/base_flow.h"
+#include "items/flow/flow_fields.h"
+#include "items/lines/line_fields.h"
+#include "json/json.h"
+#include "persistence/binary_stream.h"
+
+namespace Kel::Base {
+
+namespace FF = FlowFields;
+namespace LF = LineFields;
+
+namespace {
+
+Json::TJsonObject ColorObject(Types::TAlphaColor c) {
+    Json::TJsonObject o;
+    Utils::ColorRGBA(o, c);
+    return o;
+}
+
+std::int32_t LengthFromUnit(double value, Types::TKELUnits unit) {
+    const std::int64_t base = Utils::SetValue(static_cast<float>(value), unit);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(base, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// An ordinal under key, checked against its enumeration; nothing when the key
+// is absent. Raises for an ordinal that names no value.
+template <class E>
+std::optional<E> JsonOrdinal(const Json::TJsonObject& object, const char* key,
+                             std::optional<E> (*check)(std::int64_t)) {
+    if (!object.Has(key)) return std::nullopt;
+    const auto ordinal = object.GetInt(key);
+    const auto value = check(ordinal);
+    if (!value)
+        throw EKELError("Flow shape " + object.GetString("ID") + ": unknown " + key + " " + std::to_string(ordinal));
+    return value;
+}
+
+template <class E>
+E BinaryOrdinal(std::uint8_t ordinal, const char* what, std::optional<E> (*check)(std::int64_t)) {
+    const auto value = check(ordinal);
+    if (!value)
+        throw Persistence::EKELBinaryError(std::string("Flow shape record: unknown ") + what + " " +
+                                           std::to_string(ordinal));
+    return *value;
+}
+
+// Each placement takes two Int32 and two Int64.
+constexpr std::size_t kPlacementBytes = 24;
+
+}  // namespace
+
+Json::TJsonObject TLVXBaseFlow::WriteJson() const {
+    const auto unit = fOwner->GetUnits();
+    auto length = [unit](std::int32_t base) { return Json::RoundTo3(Utils::GetValue(base, unit)); };
+    Json::TJsonObject o = TLVX2DItem::WriteJson();
+    o.SetEnum("FlowType", fFlowType);
+    o.SetEnum("LineType", fLineType);
+    o.SetEnum("HorzAlign", fHorzAlign);
+    o.SetEnum("VertAlign", fVertAlign);
+    o.Set("PaddingX", length(fPaddingX));
+    o.Set("PaddingY", length(fPaddingY));
+    o.Set("ShadowColor", ColorObject(fShadowColor));
+    o.Set("ShadowDX", length(fShadowDX));
+    o.Set("ShadowDY", length(fShadowDY));
+    o.SetEnum("Gradient", fGradient);
+    o.Set("GradColor", ColorObject(fGradColor));
+    Json::TJsonObject font;
+    font.Set("Name", fFontName);
+    font.Set("Bold", fBold);
+    font.Set("Italic", fItalic);
+    font.Set("Underline", fUnderline);
+    font.Set("Strikeout", fStrikeout);
+    font.Set("FontHeight", length(fFontHeight));
+    font.Set("FontColor", ColorObject(fFontColor));
+    o.Set("Font", std::move(font));
+    o.Set("Interline", Json::RoundTo3(fInterline));
+    o.Set("Text", fText);
+    Json::TJsonArray lines;
+    for (const auto& line : aTxtPoints) {
+        Json::TJsonObject l;
+        l.Set("FromPos", line.FromPos);
+        l.Set("ToPos", line.ToPos);
+        l.Set("BaseX", line.BaseX);
+        l.Set("BaseY", line.BaseY);
+        lines.Add(std::move(l));
+    }
+    o.Set("TextPos", std::move(lines));
+    return o;
+}
+
+void TLVXBaseFlow::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
+    // Ordinals are checked before anything is assigned, so that a bad object
+    // leaves the item as it was.
+    const auto flowType = JsonOrdinal(object, "FlowType", &FF::FlowTypeOf);
+    const auto lineType = JsonOrdinal(object, "LineType", &LF::LineTypeOf);
+    const auto horzAlign = JsonOrdinal(object, "HorzAlign", &FF::HorzAlignOf);
+    const auto vertAlign = JsonOrdinal(object, "VertAlign", &FF::VertAlignOf);
+    const auto gradient = JsonOrdinal(object, "Gradient", &FF::GradientOf);
+
+    TLVX2DItem::ReadJson(version, object);
+    IniFlow();
+    const auto unit = fOwner->GetUnits();
+    auto length = [&](const Json::TJsonObject& from, const char* key, std::int32_t& field) {
+        if (from.Has(key)) field = LengthFromUnit(from.GetFloat(key), unit);
+    };
+    auto color = [](const Json::TJsonObject& from, const char* key, Types::TAlphaColor& field) {
+        if (from.Has(key)) field = Utils::ParseJsonColor(from.GetObject(key));
+    };
+    auto flag = [](const Json::TJsonObject& from, const char* key, bool& field) {
+        if (from.Has(key)) field = from.GetBool(key);
+    };
+    if (flowType) fFlowType = *flowType;
+    if (lineType) fLineType = *lineType;
+    if (horzAlign) fHorzAlign = *horzAlign;
+    if (vertAlign) fVertAlign = *vertAlign;
+    if (gradient) fGradient = *gradient;
+    length(object, "PaddingX", fPaddingX);
+    length(object, "PaddingY", fPaddingY);
+    color(object, "ShadowColor", fShadowColor);
+    length(object, "ShadowDX", fShadowDX);
+    length(object, "ShadowDY", fShadowDY);
+    color(object, "GradColor", fGradColor);
+    if (object.Has("Font")) {
+        const Json::TJsonObject font = object.GetObject("Font");
+        if (font.Has("Name")) fFontName = font.GetString("Name");
+        flag(font, "Bold", fBold);
+        flag(font, "Italic", fItalic);
+        flag(font, "Underline", fUnderline);
+        flag(font, "Strikeout", fStrikeout);
+        length(font, "FontHeight", fFontHeight);
+        color(font, "FontColor", fFontColor);
+    }
+    if (object.Has("Interline")) fInterline = FF::ClampInterline(object.GetFloat("Interline"));
+    if (object.Has("Text")) fText = object.GetString("Text");
+    const Json::TJsonArray lines = object.GetArray("TextPos");
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        const Json::TJsonObject l = lines.GetObject(i);
+        aTxtPoints.push_back({static_cast<std::int32_t>(l.GetInt("FromPos")),
+                              static_cast<std::int32_t>(l.GetInt("ToPos")), l.GetInt("BaseX"), l.GetInt("BaseY")});
+    }
+    UpdateBounds();
+}
+
+void TLVXBaseFlow::WriteData(Persistence::TKELWriter& writer) const {
+    TLVX2DItem::WriteData(writer);
+    writer.WriteByte(static_cast<std::uint8_t>(fFlowType));
+    writer.WriteByte(static_cast<std::uint8_t>(fLineType));
+    writer.WriteByte(static_cast<std::uint8_t>(fHorzAlign));
+    writer.WriteByte(static_cast<std::uint8_t>(fVertAlign));
+    writer.WriteInt32(fPaddingX);
+    writer.WriteInt32(fPaddingY);
+    writer.WriteUInt32(fShadowColor);
+    writer.WriteInt32(fShadowDX);
+    writer.WriteInt32(fShadowDY);
+    writer.WriteByte(static_cast<std::uint8_t>(fGradient));
+    writer.WriteUInt32(fGradColor);
+    writer.WriteInt32(fFontHeight);
+    writer.WriteBool(fBold);
+    writer.WriteBool(fItalic);
+    writer.WriteBool(fUnderline);
+    writer.WriteBool(fStrikeout);
+    writer.WriteString(fFontName);
+    writer.WriteUInt32(fFontColor);
+    writer.WriteUInt32(std::bit_cast<std::uint32_t>(fInterline));
+    writer.WriteString(fText);
+    writer.WriteInt32(static_cast<std::int32_t>(aTxtPoints.size()));
+    for (const auto& line : aTxtPoints) {
+        writer.WriteInt32(line.FromPos);
+        writer.WriteInt32(line.ToPos);
+        writer.WriteInt64(line.BaseX);
+        writer.WriteInt64(line.BaseY);
+    }
+}
+
+void TLVXBaseFlow::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
+    TLVX2DItem::ReadData(version, reader, readType);
+    const auto flowType = BinaryOrdinal(reader.ReadByte(), "flow type", &FF::FlowTypeOf);
+    const auto lineType = BinaryOrdinal(reader.ReadByte(), "line type", &LF::LineTypeOf);
+    const auto horzAlign = BinaryOrdinal(reader.ReadByte(), "horizontal alignment", &FF::HorzAlignOf);
+    const auto vertAlign = BinaryOrdinal(reader.ReadByte(), "vertical alignment", &FF::VertAlignOf);
+    const auto paddingX = reader.ReadInt32();
+    const auto paddingY = reader.ReadInt32();
+    const auto shadowColor = reader.ReadUInt32();
+    const auto shadowDX = reader.ReadInt32();
+    const auto shadowDY = reader.ReadInt32();
+    const auto gradient = BinaryOrdinal(reader.ReadByte(), "gradient", &FF::GradientOf);
+    const auto gradColor = reader.ReadUInt32();
+    const auto fontHeight = reader.ReadInt32();
+    const bool bold = reader.ReadBool();
+    const bool italic = reader.ReadBool();
+    const bool underline = reader.ReadBool();
+    const bool strikeout = reader.ReadBool();
+    std::string fontName = reader.ReadString();
+    const auto fontColor = reader.ReadUInt32();
+    const float interline = std::bit_cast<float>(reader.ReadUInt32());
+    std::string text = reader.ReadString();
+    const std::size_t count = reader.ReadCount32(kPlacementBytes);
+    std::vector<TxtLines> lines;
+    lines.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        TxtLines line;
+        line.FromPos = reader.ReadInt32();
+        line.ToPos = reader.ReadInt32();
+        line.BaseX = reader.ReadInt64();
+        line.BaseY = reader.ReadInt64();
+        lines.push_back(line);
+    }
+
+    fFlowType = flowType;
+    fLineType = lineType;
+    fHorzAlign = horzAlign;
+    fVertAlign = vertAlign;
+    fPaddingX = paddingX;
+    fPaddingY = paddingY;
+    fShadowColor = shadowColor;
+    fShadowDX = shadowDX;
+    fShadowDY = shadowDY;
+    fGradient = gradient;
+    fGradColor = gradColor;
+    fFontHeight = fontHeight;
+    fBold = bold;
+    fItalic = italic;
+    fUnderline = underline;
+    fStrikeout = strikeout;
+    fFontName = std::move(fontName);
+    fFontColor = fontColor;
+    fInterline = FF::ClampInterline(interline);
+    fText = std::move(text);
+    aTxtPoints = std::move(lines);
+    LF::FinishRead(*this, readType);
+}
+
+}  // namespace Kel::Base
