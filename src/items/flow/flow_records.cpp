@@ -28,8 +28,17 @@ Json::TJsonObject ColorObject(Types::TAlphaColor c) {
 }
 
 std::int32_t LengthFromUnit(double value, Types::TKELUnits unit) {
-    const std::int64_t base = Utils::SetValue(static_cast<float>(value), unit);
+    // Narrowed to float only within its range; any length this large
+    // saturates the 32-bit field anyway.
+    constexpr double kLimit = 1e12;
+    if (!(value == value)) value = 0.0;
+    const std::int64_t base = Utils::SetValue(static_cast<float>(std::clamp(value, -kLimit, kLimit)), unit);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(base, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t ToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
@@ -146,8 +155,8 @@ void TLVXBaseFlow::ReadJson(std::int32_t version, const Json::TJsonObject& objec
     const Json::TJsonArray lines = object.GetArray("TextPos");
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         const Json::TJsonObject l = lines.GetObject(i);
-        aTxtPoints.push_back({static_cast<std::int32_t>(l.GetInt("FromPos")),
-                              static_cast<std::int32_t>(l.GetInt("ToPos")), l.GetInt("BaseX"), l.GetInt("BaseY")});
+        aTxtPoints.push_back({ToInt32(l.GetInt("FromPos")), ToInt32(l.GetInt("ToPos")), l.GetInt("BaseX"),
+                              l.GetInt("BaseY")});
     }
     UpdateBounds();
 }

@@ -134,6 +134,16 @@ TEST(FlowJson, PaddingsAreReadSeparately) {
     EXPECT_EQ(flow->GetBasePadY(), 3000);
 }
 
+TEST(FlowJson, OversizedNumbersSaturate) {
+    HostDocument doc;
+    auto* flow = ReadJsonInto(doc, R"({"Type": 17, "PaddingX": 1e300, "ShadowDY": -1e300,
+        "TextPos": [{"FromPos": 99999999999, "ToPos": -99999999999, "BaseX": 1, "BaseY": 2}]})");
+    EXPECT_EQ(flow->GetBasePadX(), 2147483647);
+    EXPECT_EQ(flow->GetBaseShadowDY(), -2147483647 - 1);
+    ASSERT_EQ(flow->TextPoints().size(), 1u);
+    EXPECT_EQ(flow->TextPoints()[0], (TxtLines{2147483647, -2147483647 - 1, 1, 2}));
+}
+
 TEST(FlowJson, MissingKeysLeaveTheDefaults) {
     HostDocument doc;
     // Whatever the item held before: reading starts from the defaults.
