@@ -95,7 +95,7 @@ std::optional<std::string> Prepare(std::string_view orgCode, TKELBarType type, b
                                    TKEL128AutoType& plan, TKELCheckType checkType) {
     digitCtrl.clear();
     plan = TKEL128AutoType::at128None;
-    if (orgCode.empty()) return std::nullopt;
+    if (orgCode.empty() || orgCode.size() > MaxTextLength) return std::nullopt;
     // The typed text must fit the symbology; FNC1 separators are added only
     // afterwards, from the parentheses of GS1 identifiers.
     std::string typed = ignoreParentheses ? WithoutParentheses(orgCode) : std::string(orgCode);
@@ -196,7 +196,8 @@ bool TBarcode::IsValidCode(std::string_view Cod, TKELBarType CodeType, bool fChe
 
 std::string TBarcode::FillBarPattern(std::string_view fCalCode, TKELBarType CodeType,
                                      TKEL128AutoType auto128, bool fShowN) {
-    if (fCalCode.empty()) return {};
+    // Prepared texts are at most twice the typed length (full ASCII pairs).
+    if (fCalCode.empty() || fCalCode.size() > 2 * MaxTextLength + 2) return {};
     switch (CodeType) {
     case TKELBarType::btEAN13: case TKELBarType::btEAN8: case TKELBarType::btUPCA:
     case TKELBarType::btUPCE0:

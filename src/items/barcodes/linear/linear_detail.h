@@ -11,6 +11,10 @@
 
 namespace Kel::Barcodes::detail {
 
+// No reader takes a linear symbol anywhere near this long; the limit keeps
+// the work and memory of a pasted document bounded.
+inline constexpr std::size_t MaxTextLength = 4096;
+
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline int Byte(char c) { return static_cast<unsigned char>(c); }
 

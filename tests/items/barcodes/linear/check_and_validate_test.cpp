@@ -105,11 +105,13 @@ TEST(TBarcodeIsValidCode, RulesOfEachSymbology) {
         {TKELBarType::btPOSTNET, "1234-5",         false, false, false},
         {TKELBarType::btCODE39, "",                false, false, false},  // nothing to encode
         {TKELBarType::btCODE128AUTO, "",           false, false, false},
+        {TKELBarType::btCODE128AUTO, std::string(4096, '7'), false, false, true},
+        {TKELBarType::btCODE128AUTO, std::string(4097, '7'), false, false, false},  // beyond any reader
     };
     // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(TBarcode::IsValidCode(c.Text, c.Type, c.Check, c.IgnoreParentheses), c.Valid)
-            << "type " << static_cast<int>(c.Type) << " \"" << c.Text << "\" check " << c.Check;
+            << "type " << static_cast<int>(c.Type) << " \"" << c.Text.substr(0, 40) << "\" check " << c.Check;
 }
 
 TEST(TBarcodeCharacterTests, AcceptTheEmptyText) {
