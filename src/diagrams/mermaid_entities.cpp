@@ -9,10 +9,12 @@ using Kel::F2d::TKELFlowType;
 
 void ReadErDiagram(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
     static const TRegex kRelation(
-        R"(^([\w.-]+)\s+(\S*(?:--|\.\.)\S*)\s+([\w.-]+)\s*(?::\s*(.*))?$)");
+        R"(^([\w.-]++)\s++((?>\S*?(?:--|\.\.))\S*+)\s++([\w.-]++)\s*+(?::\s*+(.*))?$)");
     // An entity may carry a display name: CUSTOMER["Customer"] {
-    static const TRegex kEntityBlock(R"(^([\w.-]+)\s*(?:\[\s*("[^"]*"|[^\]]*)\s*\])?\s*\{$)");
-    static const TRegex kEntity(R"(^([\w.-]+)\s*(?:\[\s*("[^"]*"|[^\]]*)\s*\])?$)");
+    // Possessive runs: blanks between the parts must not be shared out
+    // between neighbouring \s* in every possible way before giving up.
+    static const TRegex kEntityBlock(R"(^([\w.-]++)\s*+(?:\[\s*+("[^"]*+"|[^\]]*+)\s*+\])?\s*+\{$)");
+    static const TRegex kEntity(R"(^([\w.-]++)\s*+(?:\[\s*+("[^"]*+"|[^\]]*+)\s*+\])?$)");
     static const TRegex kDirection(R"(^direction\s+(TB|TD|BT|LR|RL)\s*$)");
     aModel.SetKind(TKELDiagramKind::dkFlowChart);
     aModel.SetDirection(TKELFlowDirection::fdLeftRight);
