@@ -9,7 +9,6 @@
 namespace Kel::Barcodes::Testing {
 namespace {
 
-using Types::TKEL128AutoType;
 using Types::TKELBarType;
 using Types::TKELCheckType;
 using Utils::TBarcode;
@@ -107,12 +106,7 @@ class LinearDecode : public testing::TestWithParam<TDecodeCase> {};
 TEST_P(LinearDecode, DecoderReadsWhatWasEncoded) {
     const TDecodeCase& c = GetParam();
     ASSERT_TRUE(TBarcode::IsValidCode(c.Text, c.Type, c.Check, c.IgnoreParentheses));
-    std::string digitCtrl;
-    TKEL128AutoType plan{};
-    const std::string prepared = TBarcode::PrepareBarcode(c.Text, c.Type, c.Check, c.IgnoreParentheses,
-                                                          false, digitCtrl, plan, c.CheckType);
-    ASSERT_FALSE(prepared.empty());
-    const std::string pattern = TBarcode::FillBarPattern(prepared, c.Type, plan, true);
+    const std::string pattern = Encode(c.Type, c.Text, c.Check, c.IgnoreParentheses, c.CheckType, true).Pattern;
     ASSERT_FALSE(pattern.empty());
     const bool integralRatio = c.Ratio == static_cast<float>(static_cast<int>(c.Ratio));
     const int m = integralRatio ? 1 : 2;
@@ -134,15 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Symbologies, LinearDecode, testing::ValuesIn(DecodeCase
 TEST(LinearDecode, Code39CheckCharacterIsVerifiedByTheReader) {
     for (const auto type : {TKELBarType::btCODE39, TKELBarType::btCODE39EX}) {
         for (const std::string text : {"CODE39", "WIKIPEDIA", "A-1 $/+%.", "Z"}) {
-            std::string digitCtrl;
-            TKEL128AutoType plan{};
-            const std::string prepared = TBarcode::PrepareBarcode(text, type, true, false, false, digitCtrl, plan);
-            ASSERT_EQ(digitCtrl.size(), 1u) << text;
+            const TEncoded encoded = Encode(type, text, true);
+            ASSERT_EQ(encoded.DigitCtrl.size(), 1u) << text;
             TDecodeOptions options{.Formats = "Code39"};
             options.ValidateCode39Check = true;
-            const auto result = DecodeModules(PatternModules(TBarcode::FillBarPattern(prepared, type, plan, false)), options);
+            const auto result = DecodeModules(PatternModules(encoded.Pattern), options);
             ASSERT_TRUE(result.Ok) << text << ": " << Describe(result);
             // The reader strips a check character it has verified.
+            const std::string& prepared = encoded.Prepared;
             EXPECT_EQ(result.Bytes, type == TKELBarType::btCODE39 ? text : prepared.substr(0, prepared.size() - 1));
         }
     }
@@ -161,10 +154,7 @@ TEST(LinearDecode, EveryCode128CharacterRoundTrips) {
         {TKELBarType::btCODE128C, setC.substr(0, 100)}, {TKELBarType::btCODE128C, setC.substr(100)},
         {TKELBarType::btCODE128AUTO, setA + setB}};
     for (const auto& [type, text] : cases) {
-        std::string digitCtrl;
-        TKEL128AutoType plan{};
-        const std::string prepared = TBarcode::PrepareBarcode(text, type, false, false, false, digitCtrl, plan);
-        const auto result = DecodeModules(PatternModules(TBarcode::FillBarPattern(prepared, type, plan, false)),
+        const auto result = DecodeModules(PatternModules(Encode(type, text, false).Pattern),
                                           {.PixelsPerModule = 2, .Formats = "Code128"});
         ASSERT_TRUE(result.Ok) << Describe(result);
         EXPECT_EQ(result.Bytes, text);

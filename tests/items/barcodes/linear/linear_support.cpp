@@ -7,6 +7,14 @@ namespace Kel::Barcodes::Testing {
 
 using Utils::TBarcode;
 
+TEncoded Encode(Types::TKELBarType type, const std::string& text, bool check, bool ignoreParentheses,
+                Types::TKELCheckType checkType, bool showNumber) {
+    TEncoded e;
+    e.Prepared = TBarcode::PrepareBarcode(text, type, check, ignoreParentheses, false, e.DigitCtrl, e.Plan, checkType);
+    e.Pattern = TBarcode::FillBarPattern(e.Prepared, type, e.Plan, showNumber);
+    return e;
+}
+
 std::string PatternModules(const std::string& pattern, int m, float ratio) {
     std::string modules;
     Types::TKELDrawWidth width{};

@@ -11,6 +11,17 @@
 
 namespace Kel::Barcodes::Testing {
 
+// A text taken through PrepareBarcode and FillBarPattern.
+struct TEncoded {
+    std::string Prepared;
+    std::string DigitCtrl;
+    Types::TKEL128AutoType Plan{};
+    std::string Pattern;
+};
+TEncoded Encode(Types::TKELBarType type, const std::string& text, bool check,
+                bool ignoreParentheses = false,
+                Types::TKELCheckType checkType = Types::TKELCheckType::ctMod10, bool showNumber = false);
+
 // The pattern as '1'/'0' modules, every element ElementWidth(class, m, r)
 // modules wide.
 std::string PatternModules(const std::string& pattern, int m = 1, float ratio = 3.0f);

@@ -11,7 +11,6 @@
 namespace Kel::Barcodes::Testing {
 namespace {
 
-using Types::TKEL128AutoType;
 using Types::TKELBarType;
 using Utils::TBarcode;
 
@@ -49,17 +48,13 @@ TEST(RandomRoundTrip, DecoderReadsRandomTexts) {
     for (const auto& range : ranges) {
         for (int i = 0; i < 25; ++i) {
             const std::string text = RandomText(rng, 24, range.Lowest, range.Highest);
-            std::string digitCtrl;
-            TKEL128AutoType plan{};
-            const std::string prepared =
-                TBarcode::PrepareBarcode(text, range.Type, false, false, false, digitCtrl, plan);
-            ASSERT_FALSE(prepared.empty());
-            const std::string pattern = TBarcode::FillBarPattern(prepared, range.Type, plan, false);
+            const TEncoded encoded = Encode(range.Type, text, false);
+            ASSERT_FALSE(encoded.Pattern.empty());
             TDecodeOptions options{.PixelsPerModule = 2, .Formats = range.Formats};
             options.Code39Extended = range.Type == TKELBarType::btCODE39EX;
-            const auto result = DecodeModules(PatternModules(pattern), options);
+            const auto result = DecodeModules(PatternModules(encoded.Pattern), options);
             ASSERT_TRUE(result.Ok) << testing::PrintToString(text) << ": " << Describe(result);
-            EXPECT_EQ(result.Bytes, text) << "plan " << static_cast<int>(plan);
+            EXPECT_EQ(result.Bytes, text) << "plan " << static_cast<int>(encoded.Plan);
         }
     }
 }
@@ -74,12 +69,8 @@ TEST(RandomRoundTrip, AnyBytesAreHandledSafely) {
             for (int flags = 0; flags < 4; ++flags) {
                 const auto t = static_cast<TKELBarType>(type);
                 const bool check = flags & 1, parentheses = flags & 2;
-                std::string digitCtrl;
-                TKEL128AutoType plan{};
-                const std::string prepared =
-                    TBarcode::PrepareBarcode(text, t, check, parentheses, false, digitCtrl, plan);
-                const std::string pattern = TBarcode::FillBarPattern(prepared, t, plan, true);
-                EXPECT_EQ(TBarcode::IsValidCode(text, t, check, parentheses), !pattern.empty())
+                const TEncoded encoded = Encode(t, text, check, parentheses);
+                EXPECT_EQ(TBarcode::IsValidCode(text, t, check, parentheses), !encoded.Pattern.empty())
                     << "type " << type << " " << testing::PrintToString(text);
             }
         }

@@ -8,17 +8,12 @@
 namespace Kel::Barcodes::Testing {
 namespace {
 
-using Types::TKEL128AutoType;
 using Types::TKELBarType;
 using Types::TKELCheckType;
-using Utils::TBarcode;
 
 std::string Pattern(TKELBarType type, const std::string& text, bool check,
                     TKELCheckType checkType = TKELCheckType::ctMod10) {
-    std::string digitCtrl;
-    TKEL128AutoType plan{};
-    const std::string prepared = TBarcode::PrepareBarcode(text, type, check, false, false, digitCtrl, plan, checkType);
-    return TBarcode::FillBarPattern(prepared, type, plan, false);
+    return Encode(type, text, check, false, checkType).Pattern;
 }
 
 struct TZintCase {
