@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_TEST ?= build/test
 BUILD_RELEASE ?= build/release
 
-.PHONY: run test bench bootstrap release install-check clean
+.PHONY: run test bench bootstrap release install-check clean fuzz
 
 bootstrap:
 	./scripts/bootstrap.sh
@@ -27,6 +27,12 @@ test: bootstrap
 
 bench: release
 	for b in $(BUILD_RELEASE)/bench/bench_*; do $$b; done
+
+# libFuzzer targets, built with clang in their own tree, each run for a bounded time.
+FUZZ_SECONDS ?= 60
+BUILD_FUZZ ?= build/fuzz
+fuzz: bootstrap
+	FUZZ_JOBS=$(JOBS) ./fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -4,3 +4,7 @@ set -euo pipefail
 lavix=${1:-build/release/tools/lavix}
 "$lavix" --version
 "$lavix" messages --count
+# Render the sample drawing to SVG.
+out=${LAVIX_DEMO_OUT:-build/demo}
+mkdir -p "$out"
+"$lavix" render examples/house.json -o "$out/house.svg"

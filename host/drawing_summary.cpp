@@ -1,0 +1,80 @@
+#include "host/drawing_summary.h"
+
+#include <array>
+#include <map>
+
+#include "core/item_kinds.h"
+#include "document/layer.h"
+#include "document/measure.h"
+
+namespace Kel::Host {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kModeNames = {"labelling", "flowchart", "drawing", "interactive"};
+constexpr std::array<std::string_view, 7> kUnitNames = {"mm", "inch", "cm", "dm", "m", "ft", "yd"};
+
+double Millimetres(std::int32_t base) { return Json::RoundTo3(base / 1000.0); }
+
+}  // namespace
+
+std::string ModeName(Types::TKELEditorMode mode) {
+    const auto i = static_cast<std::size_t>(mode);
+    return i < kModeNames.size() ? std::string(kModeNames[i]) : "labelling";
+}
+
+std::optional<Types::TKELEditorMode> ModeFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kModeNames.size(); ++i)
+        if (kModeNames[i] == name) return static_cast<Types::TKELEditorMode>(i);
+    return std::nullopt;
+}
+
+std::string UnitName(Types::TKELUnits unit) {
+    const auto i = static_cast<std::size_t>(unit);
+    return i < kUnitNames.size() ? std::string(kUnitNames[i]) : "mm";
+}
+
+std::optional<Types::TKELUnits> UnitFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kUnitNames.size(); ++i)
+        if (kUnitNames[i] == name) return static_cast<Types::TKELUnits>(i);
+    return std::nullopt;
+}
+
+Json::TJsonObject DrawingSummary(const THostLabel& document) {
+    Json::TJsonObject summary;
+    summary.Set("version", std::int64_t{document.GetReadedVer()});
+    summary.Set("mode", ModeName(document.GetEditorMode()));
+    summary.Set("units", UnitName(document.GetUnits()));
+    Json::TJsonObject label;
+    label.Set("name", document.Measure().fLabelName);
+    label.Set("width_mm", Millimetres(document.Measure().fWidth));
+    label.Set("height_mm", Millimetres(document.Measure().fHeight));
+    label.Set("scale", document.DrawScale());
+    summary.Set("label", std::move(label));
+
+    std::vector<std::int64_t> perLayer(static_cast<std::size_t>(document.GetLayersCount()), 0);
+    std::map<std::string, std::int64_t> perKind;
+    for (const auto& item : document.Items()) {
+        const auto layer = document.LayerIdx(item->GetLayer());
+        if (layer >= 0 && static_cast<std::size_t>(layer) < perLayer.size()) ++perLayer[static_cast<std::size_t>(layer)];
+        ++perKind[Utils::NameItem(item->GetItemType())];
+    }
+    Json::TJsonArray layers;
+    for (std::int32_t i = 1; i <= document.GetLayersCount(); ++i) {
+        const Base::TLVXLayer* layer = document.GetLayer(i);
+        Json::TJsonObject entry;
+        entry.Set("name", layer->GetName());
+        entry.Set("visible", layer->HasOption(Types::TKELayerOp::lopVisible));
+        entry.Set("export", layer->HasOption(Types::TKELayerOp::lopExport));
+        entry.Set("items", perLayer[static_cast<std::size_t>(i - 1)]);
+        layers.Add(std::move(entry));
+    }
+    summary.Set("layers", std::move(layers));
+    Json::TJsonObject kinds;
+    for (const auto& [name, count] : perKind) kinds.Set(name, count);
+    summary.Set("items", std::move(kinds));
+    summary.Set("item_count", std::int64_t{document.GetItemsCount()});
+    return summary;
+}
+
+}  // namespace Kel::Host

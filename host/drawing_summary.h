@@ -1,0 +1,28 @@
+#pragma once
+
+// Names of editor modes and units as the tool spells them, and the summary
+// of a drawing that `lavix info` prints.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/enums.h"
+#include "core/units.h"
+#include "host/host_document.h"
+#include "json/json.h"
+
+namespace Kel::Host {
+
+// "labelling", "flowchart", "drawing", "interactive".
+std::string ModeName(Types::TKELEditorMode mode);
+std::optional<Types::TKELEditorMode> ModeFromName(std::string_view name);
+// "mm", "inch", "cm", "dm", "m", "ft", "yd".
+std::string UnitName(Types::TKELUnits unit);
+std::optional<Types::TKELUnits> UnitFromName(std::string_view name);
+
+// Version of the file read, mode, units, label size in millimetres, the
+// layers with their item counts, and the items counted by kind.
+Json::TJsonObject DrawingSummary(const THostLabel& document);
+
+}  // namespace Kel::Host

@@ -1,0 +1,203 @@
+// Item creation, the clipboard and whole-file loading and saving of the
+// reference host's document.
+#include "host/host_document.h"
+
+#include <string>
+
+#include "core/item_kinds.h"
+#include "document/layer.h"
+#include "host/file_io.h"
+#include "host/host_errors.h"
+#include "persistence/binary_stream.h"
+#include "persistence/format_version.h"
+
+namespace Kel::Host {
+
+using Base::TLVXBaseItem;
+using Types::TKELItemType;
+
+namespace {
+
+constexpr std::int32_t kLastKind = static_cast<std::int32_t>(TKELItemType::itRichText);
+
+}  // namespace
+
+TDrawingFormat FormatOfFileName(const std::string& path) {
+    const std::string ext = FileExtension(path);
+    if (ext == ".json") return TDrawingFormat::dfJson;
+    if (ext == ".lvx") return TDrawingFormat::dfBinary;
+    throw EHostFormatError("cannot tell the drawing format of " + path + ": use .json or .lvx");
+}
+
+THostLabel::THostLabel() = default;
+THostLabel::~THostLabel() = default;
+
+std::unique_ptr<THostLabel> THostLabel::Open(const std::string& path) {
+    const TDrawingFormat format = FormatOfFileName(path);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    auto document = std::make_unique<THostLabel>();
+    try {
+        if (format == TDrawingFormat::dfJson) {
+            document->ReadJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        } else {
+            document->ReadBinary(bytes);
+        }
+    } catch (const EKELError& e) {
+        throw EHostFormatError(path + ": " + e.what());
+    }
+    return document;
+}
+
+// ------------------------------------------------------------------ creation
+
+bool THostLabel::IsKindAvailable(TKELItemType kind) {
+    return kind == TKELItemType::itPoint || kind == TKELItemType::itLine || kind == TKELItemType::itPolyLine;
+}
+
+TLVXBaseItem* THostLabel::NewItemOfKind(std::int32_t kind) {
+    if (kind <= 0 || kind > kLastKind) throw EHostFormatError("unknown item kind " + std::to_string(kind));
+    switch (static_cast<TKELItemType>(kind)) {
+        case TKELItemType::itPoint: return CreateItem<THostPoint>();
+        case TKELItemType::itLine: return CreateItem<THostLine>();
+        case TKELItemType::itPolyLine: return CreateItem<THostPolyLine>();
+        default:
+            throw EHostKindError("item kind " + Utils::NameItem(static_cast<TKELItemType>(kind)) + " (" +
+                                 std::to_string(kind) + ") is not available in this build");
+    }
+}
+
+TLVXBaseItem* THostLabel::NewPoint(std::int64_t x, std::int64_t y) {
+    auto* item = CreateItem<THostPoint>();
+    item->SetLayer(GetActiveLayer());
+    item->SetBase(1, x, y);
+    item->UpdateBounds();
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    auto* item = CreateItem<THostLine>(GetActiveLayer());
+    item->SetBase(1, x1, y1);
+    item->SetBase(2, x2, y2);
+    item->UpdateBounds();
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewPolyLine(const std::int64_t* coordinates, std::int32_t last) {
+    if (!coordinates || last < 1 || last % 2 == 0)
+        throw EKELArgumentOutOfRange("a polyline needs whole x, y pairs, not " + std::to_string(last + 1) +
+                                     " coordinates");
+    const std::int32_t count = (last + 1) / 2;
+    auto* item = CreateItem<THostPolyLine>(GetActiveLayer(), count);
+    for (std::int32_t i = 0; i < count; ++i) item->SetBase(i + 1, coordinates[2 * i], coordinates[2 * i + 1]);
+    item->UpdateBounds();
+    return item;
+}
+
+// ------------------------------------------------------------- item streams
+
+std::vector<TLVXBaseItem*> THostLabel::CreateElementFromStream(Persistence::TKELReader& reader, std::int32_t version,
+                                                               Types::TKELReadType readType, std::size_t count) {
+    std::vector<TLVXBaseItem*> items;
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        TLVXBaseItem* item = NewItemOfKind(reader.ReadInt32());
+        fCreating.push_back(item);
+        item->ReadData(version, reader, readType);
+        items.push_back(item);
+    }
+    return items;
+}
+
+void THostLabel::CopyToClipboard() { fClipboard = CopySelection(); }
+
+void THostLabel::PasteSelection() {
+    if (fClipboard.size() < 8) return;
+    Persistence::TKELReader reader(fClipboard);
+    const std::int64_t count = reader.ReadInt64();
+    if (count < 0 || static_cast<std::uint64_t>(count) > reader.Remaining())
+        throw EHostFormatError("the clipboard holds a damaged item list");
+    ClearSelection(true);
+    BeginRead(true);
+    fCreating.clear();
+    try {
+        CreateElementFromStream(reader, Persistence::kFormatVersion, Types::TKELReadType::rdPaste,
+                                static_cast<std::size_t>(count));
+        for (auto* item : fCreating)
+            for (const auto& p : item->Points())
+                if (p.bX > kMaxCoordinate || p.bX < -kMaxCoordinate || p.bY > kMaxCoordinate ||
+                    p.bY < -kMaxCoordinate)
+                    throw EHostFormatError("the clipboard holds a coordinate out of range");
+    } catch (...) {
+        for (auto* item : fCreating) FreeItem(item);
+        fCreating.clear();
+        EndRead(true);
+        throw;
+    }
+    fCreating.clear();
+    EndRead(true);
+}
+
+// -------------------------------------------------------------- whole files
+
+bool THostLabel::LoadFromFile(const std::string& fileName) {
+    const TDrawingFormat format = FormatOfFileName(fileName);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+    auto readInto = [&](THostLabel& document) {
+        if (format == TDrawingFormat::dfJson) {
+            document.ReadJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        } else {
+            document.ReadBinary(bytes);
+        }
+    };
+    try {
+        // A trial read first, so that a damaged file never reaches this
+        // document: only a file that reads cleanly replaces the drawing.
+        {
+            THostLabel trial;
+            readInto(trial);
+        }
+        readInto(*this);
+    } catch (const EKELError& e) {
+        throw EHostFormatError(fileName + ": " + e.what());
+    }
+    return true;
+}
+
+bool THostLabel::SaveToFile(const std::string& fileName, Types::TKELExt format) {
+    if (format == Types::TKELExt::lfJSON) {
+        WriteFileAtomically(fileName, ToJsonText(false));
+    } else {
+        WriteFileAtomically(fileName, ToBinary());
+    }
+    SetModified(false);
+    return true;
+}
+
+void THostLabel::Print() { throw EKELInvalidOperation("printing is not available in the reference host"); }
+
+void THostLabel::ExportDoc(Types::TKELExport, const std::string&, std::int32_t, float, std::int32_t, bool, bool, bool) {
+    throw EKELInvalidOperation("the reference host exports SVG only (RenderSVG)");
+}
+
+void THostLabel::SetPrinterIndex(std::int32_t) {}
+
+// ---------------------------------------------------------------- reading
+
+void THostLabel::CheckLoadedItems() const {
+    for (const auto& item : Items()) {
+        for (const auto& p : item->Points()) {
+            if (p.bX > kMaxCoordinate || p.bX < -kMaxCoordinate || p.bY > kMaxCoordinate || p.bY < -kMaxCoordinate)
+                throw EHostFormatError("item " + item->GetID() + " has a coordinate beyond " +
+                                       std::to_string(kMaxCoordinate / 1000) + " mm");
+        }
+        if (item->GetBasePenWidth() < 0) throw EHostFormatError("item " + item->GetID() + " has a negative pen width");
+    }
+}
+
+void THostLabel::AbandonRead() {
+    fCreating.clear();
+    Clear({Types::TKELClear::cleAll}, false);
+    EndRead(false);
+}
+
+}  // namespace Kel::Host

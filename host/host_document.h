@@ -1,0 +1,105 @@
+#pragma once
+
+// The reference host's document: the engine's drawing document completed
+// with item creation, whole-file loading and saving (JSON ".json" and the
+// binary container ".lvx"), the clipboard, and painting to SVG.
+//
+// Loading never damages the open drawing: a file is read completely into a
+// fresh document first, and only a file that read without error is then
+// read into this one. Open() gives that fresh document directly.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/enums.h"
+#include "core/item_kinds.h"
+#include "document/base_label.h"
+#include "host/host_items.h"
+#include "json/json.h"
+
+namespace Kel::Host {
+
+enum class TDrawingFormat : std::uint8_t { dfJson, dfBinary };
+
+// The format a file name asks for by its extension; raises EHostFormatError
+// for any other extension.
+TDrawingFormat FormatOfFileName(const std::string& path);
+
+// The first bytes of every binary drawing file.
+inline constexpr std::uint8_t kBinarySignature[8] = {'L', 'V', 'X', 'D', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Largest absolute coordinate, in base units, a loaded drawing may hold:
+// beyond it sums and products of coordinates leave exact double arithmetic.
+inline constexpr std::int64_t kMaxCoordinate = std::int64_t{1} << 53;
+
+class THostLabel : public Base::TLVXBaseLabel {
+public:
+    THostLabel();
+    ~THostLabel() override;
+
+    // A fresh document read from a file (format by extension).
+    static std::unique_ptr<THostLabel> Open(const std::string& path);
+
+    // ------------------------------------------------------ creation operations
+    // Each creates the kind on the active layer; coordinates in base units.
+    Base::TLVXBaseItem* NewPoint(std::int64_t x, std::int64_t y);
+    Base::TLVXBaseItem* NewLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    // Flat coordinates x0, y0, x1, y1, ... up to and including index `last`.
+    Base::TLVXBaseItem* NewPolyLine(const std::int64_t* coordinates, std::int32_t last);
+    // An empty item of the kind for a reader to fill in. Raises
+    // EHostKindError for a kind this host cannot create and
+    // EHostFormatError for a value that is no kind at all.
+    Base::TLVXBaseItem* NewItemOfKind(std::int32_t kind);
+    static bool IsKindAvailable(Types::TKELItemType kind);
+
+    // ---------------------------------------------------- engine's host contract
+    std::vector<Base::TLVXBaseItem*> CreateElementFromStream(Persistence::TKELReader& reader, std::int32_t version,
+                                                             Types::TKELReadType readType,
+                                                             std::size_t count) override;
+    // Pastes what CopyToClipboard took.
+    void PasteSelection() override;
+    void Print() override;
+    void ExportDoc(Types::TKELExport type, const std::string& fileName, std::int32_t page, float scale,
+                   std::int32_t quality, bool checkData, bool transparent, bool fit) override;
+    // Both raise EKELError with a message for a person on any failure; the
+    // document is then as it was. They return true otherwise.
+    bool LoadFromFile(const std::string& fileName) override;
+    bool SaveToFile(const std::string& fileName, Types::TKELExt format) override;
+    void SetPrinterIndex(std::int32_t index) override;
+
+    // ------------------------------------------------------------- in memory
+    // Readers for a fresh document (one just constructed or cleared); on
+    // failure the document is left empty.
+    void ReadJsonText(std::string_view text);
+    void ReadBinary(std::span<const std::uint8_t> bytes);
+    std::string ToJsonText(bool compact) const;
+    std::vector<std::uint8_t> ToBinary() const;
+
+    // ------------------------------------------------------------- clipboard
+    void CopyToClipboard();
+    const std::vector<std::uint8_t>& Clipboard() const { return fClipboard; }
+    void SetClipboard(std::vector<std::uint8_t> bytes) { fClipboard = std::move(bytes); }
+
+    // --------------------------------------------------------------- painting
+    // The whole drawing as an SVG document: the label's size in millimetres,
+    // every visible and exportable item in paint order.
+    std::string RenderSVG();
+    // The canvas a painting pass is filling, or nullptr outside one.
+    TSvgCanvas* Canvas() const { return fCanvas; }
+
+private:
+    void ReadItemsJson(std::int32_t version, Json::TJsonValue& items);
+    void CheckLoadedItems() const;
+    void AbandonRead();
+
+    TSvgCanvas* fCanvas = nullptr;
+    std::vector<std::uint8_t> fClipboard;
+    // Items rebuilt by the stream being read, so that a failing read can
+    // take them out again.
+    std::vector<Base::TLVXBaseItem*> fCreating;
+};
+
+}  // namespace Kel::Host

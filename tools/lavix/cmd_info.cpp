@@ -1,0 +1,43 @@
+// `lavix info`: what a drawing file holds, as JSON.
+#include <ostream>
+#include <string>
+
+#include "commands.h"
+#include "drawing_command.h"
+#include "host/drawing_summary.h"
+#include "host/host_document.h"
+
+namespace {
+
+using namespace LavixTool;
+using namespace LavixTool::Drawing;
+
+constexpr const char* kUsage =
+    "usage: lavix info FILE\n"
+    "  Prints a JSON summary of the drawing FILE (.json or .lvx): format version, mode,\n"
+    "  units, label size in millimetres, layers and item counts by kind.\n";
+
+int RunInfo(CommandArgs args, std::ostream& out, std::ostream& err) {
+    if (WantsHelp(args)) {
+        out << kUsage;
+        return kOk;
+    }
+    std::string input;
+    for (const auto& arg : args) {
+        if (arg.size() > 1 && arg[0] == '-') return Usage("info", err, "unknown argument '" + arg + "'", kUsage);
+        if (!input.empty()) return Usage("info", err, "more than one file given", kUsage);
+        input = arg;
+    }
+    if (input.empty()) return Usage("info", err, "no drawing file given", kUsage);
+    return Guarded("info", err, [&] {
+        const auto document = Kel::Host::THostLabel::Open(input);
+        Kel::Json::TJsonObject summary = Kel::Host::DrawingSummary(*document);
+        summary.Set("format", Kel::Host::FormatOfFileName(input) == Kel::Host::TDrawingFormat::dfJson ? "json" : "binary");
+        out << summary.ToIndentedString() << "\n";
+        return kOk;
+    });
+}
+
+const bool kRegistered = RegisterCommand({"info", "summarise a drawing file as JSON", &RunInfo});
+
+}  // namespace
