@@ -15,6 +15,8 @@ packages=(
   libqrencode-dev
   # SVG renderer: proves that item fragments are valid SVG
   librsvg2-bin
+  # PNG reading of rendered barcode items before zxing-cpp decodes them
+  libpng-dev
   # libFuzzer targets (make fuzz) and PNG reading in the host's SVG tests
   clang libclang-rt-14-dev zlib1g-dev
 )

@@ -187,6 +187,16 @@ TDecodeResult DecodeRuns(const std::vector<int>& widths, const TDecodeOptions& o
     return DecodeModules(modules, options);
 }
 
+TDecodeResult DecodeGrey(int width, int height, const std::vector<std::uint8_t>& pixels,
+                         const TDecodeOptions& options) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) {
+        TDecodeResult result;
+        result.Error = "picture size does not match its pixels";
+        return result;
+    }
+    return DecodeIsolated(TImage{width, height, pixels}, options);
+}
+
 std::string Describe(const TDecodeResult& result) {
     if (!result.Ok) return "not decoded (" + result.Error + ")";
     std::string text;

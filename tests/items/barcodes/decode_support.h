@@ -5,6 +5,7 @@
 // can abort on an internal assertion for some images and that must fail one
 // test, not end the whole test program.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ TDecodeResult DecodeModules(const std::string& modules, const TDecodeOptions& op
 // A 1-D symbol as element widths in modules, alternating dark and light,
 // starting with a dark bar.
 TDecodeResult DecodeRuns(const std::vector<int>& widths, const TDecodeOptions& options = {});
+
+// A picture already drawn: 8-bit grey, 0 = black, 255 = white, row after row.
+TDecodeResult DecodeGrey(int width, int height, const std::vector<std::uint8_t>& pixels,
+                         const TDecodeOptions& options = {});
 
 // Readable form of a result for test failure messages.
 std::string Describe(const TDecodeResult& result);
