@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -142,6 +143,10 @@ private:
     bool process_and_close_socket(socket_t sock) override {
         bool ok = true;
         {
+            // Headers and body go out in separate writes; without this each
+            // answer would wait for the client's delayed acknowledgement.
+            int yes = 1;
+            ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
             TSocketStream stream(sock);
             for (int left = kMaxRequestsPerConnection; left > 0; --left) {
                 if (!WaitForRequest(stream)) break;

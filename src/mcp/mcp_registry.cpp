@@ -79,6 +79,7 @@ void MCPSetDefaultToolsRegistration(TMCPToolsRegistration proc) {
 void TLVXMCPServer::RegisterTool(const std::string& name, const std::string& description, TJsonValue inputSchema,
                                  TMCPToolCall handler) {
     fTools.push_back(TMCPToolDef{name, description, std::move(inputSchema), std::move(handler)});
+    fToolListCache = TJsonValue();
 }
 
 void TLVXMCPServer::RegisterDefaultTools() {
@@ -160,6 +161,12 @@ TJsonValue TLVXMCPServer::BuildToolOutputSchema(const std::string& name) {
 }
 
 TJsonValue TLVXMCPServer::HandleToolsList(const TJsonValue& id) {
+    TJsonValue result = TJsonValue::object();
+    result["tools"] = fToolListCache.is_array() ? fToolListCache : BuildToolList();
+    return MakeResult(id, std::move(result));
+}
+
+TJsonValue TLVXMCPServer::BuildToolList() const {
     TJsonValue tools = TJsonValue::array();
     for (const auto& tool : fTools) {
         TJsonValue entry = TJsonValue::object();
@@ -172,9 +179,7 @@ TJsonValue TLVXMCPServer::HandleToolsList(const TJsonValue& id) {
         if (!output.is_null()) entry["outputSchema"] = std::move(output);
         tools.push_back(std::move(entry));
     }
-    TJsonValue result = TJsonValue::object();
-    result["tools"] = std::move(tools);
-    return MakeResult(id, std::move(result));
+    return tools;
 }
 
 TJsonValue TLVXMCPServer::HandleToolsCall(const TJsonValue& id, const TJsonValue* params) {

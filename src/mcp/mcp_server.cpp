@@ -79,6 +79,7 @@ void TLVXMCPServer::Start() {
     if (!local && Text::Trim(fAuthToken).empty())
         throw EMCPError("AuthToken is required when the MCP server is not bound to localhost");
     if (fTools.empty()) RegisterDefaultTools();
+    fToolListCache = BuildToolList();
     try {
         fPort = static_cast<std::uint16_t>(fHTTPServer->Start(address, fPort));
     } catch (const EKELError& e) {

@@ -126,6 +126,7 @@ public:
 private:
     TJsonValue InitializeResult(const TJsonValue* params);
     TJsonValue DiscoveryResult() const;
+    TJsonValue BuildToolList() const;
 
     std::unique_ptr<THttpListener> fHTTPServer;
     std::atomic<Base::TLVXBaseLabel*> fLabel{nullptr};
@@ -134,6 +135,9 @@ private:
     std::string fServerName = "Lavix-mcp";
     std::string fServerVersion = "1.0.0";
     std::vector<TMCPToolDef> fTools;
+    // The "tools" array, built when the server starts (the list cannot
+    // change while it is active), so that listing is a copy.
+    TJsonValue fToolListCache;
     mutable std::mutex fSessionLock;  // concurrent "initialize" requests
     std::string fSessionId;
     std::string fProtocolVersion = std::string(kDefaultLegacyVersion);
