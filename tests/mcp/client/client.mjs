@@ -1,0 +1,84 @@
+// Drives a running `lavix mcp serve` with the official SDK client over
+// Streamable HTTP and checks that the drawing changed.
+// usage: node client.mjs URL TOKEN
+import assert from "node:assert/strict";
+import { Client } from "@modelcontextprotocol/sdk/client/index.js";
+import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
+
+const [url, token] = process.argv.slice(2);
+
+async function connect(withToken) {
+  const headers = withToken ? { Authorization: `Bearer ${token}` } : {};
+  const transport = new StreamableHTTPClientTransport(new URL(url), { requestInit: { headers } });
+  const client = new Client({ name: "lavix-sdk-test", version: "1.0.0" });
+  await client.connect(transport);
+  return client;
+}
+
+// Without the token the handshake must be refused.
+await assert.rejects(connect(false), /401|Unauthorized/);
+
+const client = await connect(true);
+assert.equal(client.getServerVersion().name, "Lavix-mcp");
+assert.match(client.getInstructions() ?? "", /^Lavix drawing server\./);
+
+const { tools } = await client.listTools();
+const names = tools.map((t) => t.name);
+for (const expected of ["get_drawing_info", "setup_drawing", "list_items", "begin_update", "end_update", "add_line",
+                        "add_polyline", "delete_item", "clear_drawing", "render_preview", "save_drawing",
+                        "load_drawing"]) {
+  assert.ok(names.includes(expected), `tool ${expected} listed`);
+}
+const info = tools.find((t) => t.name === "get_drawing_info");
+assert.equal(info.title, "Get Drawing Info");
+assert.equal(info.annotations.readOnlyHint, true);
+
+async function call(name, args = {}) {
+  return client.callTool({ name, arguments: args });
+}
+
+let result = await call("get_drawing_info");
+assert.equal(result.structuredContent.items_count, 0);
+
+result = await call("setup_drawing", { mode: "drawing", units: "cm", draw_scale: 20 });
+assert.ok(!result.isError, JSON.stringify(result));
+result = await call("add_line", { x1: 1, y1: 1, x2: 5, y2: 3 });
+assert.ok(!result.isError, JSON.stringify(result));
+result = await call("add_polyline", { points: [[0, 0], [2, 0], [2, 2]] });
+assert.ok(!result.isError, JSON.stringify(result));
+
+// A bad argument is a tool error the model can read, not a protocol failure.
+result = await call("add_line", { x1: "left", y1: 1, x2: 5, y2: 3 });
+assert.equal(result.isError, true);
+assert.match(result.content[0].text, /x1/);
+for (const [name, args] of [["save_drawing", { path: "../outside.json" }], ["load_drawing", { path: "/etc/hostname" }],
+                            ["save_drawing", { path: "sub/../../x.json" }], ["save_drawing", { path: "a.txt" }],
+                            ["delete_item", { index: 99 }], ["add_polyline", { points: [[0, 0]] }],
+                            ["setup_drawing", { mode: "labelling", units: "yd" }], ["add_line", { x1: 1e300, y1: 0, x2: 0, y2: 0 }],
+                            ["list_items", { extra: 1 }]]) {
+  result = await call(name, args);
+  assert.equal(result.isError, true, `${name} ${JSON.stringify(args)} refused`);
+}
+
+result = await call("list_items");
+assert.equal(result.structuredContent.items.length, 2);
+assert.equal(result.structuredContent.items[0].bounds.right, 5);
+
+result = await call("render_preview");
+assert.match(result.content[0].text, /<svg/);
+assert.equal(result.structuredContent.item_count, 2);
+
+result = await call("save_drawing", { path: "sdk.json" });
+assert.ok(!result.isError, JSON.stringify(result));
+result = await call("delete_item", { index: 0 });
+assert.ok(!result.isError, JSON.stringify(result));
+result = await call("get_drawing_info");
+assert.equal(result.structuredContent.items_count, 1);
+assert.equal(result.structuredContent.units, "cm");
+result = await call("load_drawing", { path: "sdk.json" });
+assert.ok(!result.isError, JSON.stringify(result));
+result = await call("get_drawing_info");
+assert.equal(result.structuredContent.items_count, 2);
+
+await client.close();
+console.log("sdk client: ok");
