@@ -1,0 +1,148 @@
+// `lavix mcp serve`: one drawing offered to AI clients over MCP.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cmd_mcp_tools.h"
+#include "commands.h"
+#include "host/host_document.h"
+#include "mcp/main_thread.h"
+#include "mcp/mcp_server.h"
+
+namespace {
+
+using namespace LavixTool;
+
+constexpr const char* kUsage =
+    "usage: lavix mcp serve [--port 3001] [--bind 127.0.0.1] [--token TOKEN | --token-file FILE]\n"
+    "                       [--drawing FILE] [--allow-origin ORIGIN]... [--files-dir DIR]\n"
+    "  Serves one drawing (a new one, or FILE) over MCP at http://BIND:PORT/mcp until\n"
+    "  interrupted; logs to stderr.\n"
+    "  --port N             TCP port (0 picks a free one; the log names it)\n"
+    "  --bind ADDRESS       listening address; other than localhost needs a token\n"
+    "  --token TOKEN        bearer token clients must send\n"
+    "  --token-file FILE    read the token from the first line of FILE\n"
+    "  --drawing FILE       open FILE (.json or .lvx) instead of a new drawing\n"
+    "  --allow-origin O     also accept browser origin O (repeatable)\n"
+    "  --files-dir DIR      folder that save_drawing and load_drawing may use\n";
+
+volatile std::sig_atomic_t gStop = 0;
+
+void OnSignal(int) { gStop = 1; }
+
+int Fail(std::ostream& err, const std::string& problem, int code) {
+    err << "lavix mcp: " << problem << "\n";
+    if (code == kExitUsage) err << kUsage;
+    return code;
+}
+
+std::optional<std::string> ReadToken(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    return line;
+}
+
+int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
+    int port = 3001;
+    std::string bind = "127.0.0.1";
+    std::optional<std::string> token;
+    std::optional<std::string> tokenFile;
+    std::optional<std::string> drawing;
+    std::string origins;
+    Mcp::TToolOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            out << kUsage;
+            return kExitOk;
+        }
+        const bool takesValue = arg == "--port" || arg == "--bind" || arg == "--token" || arg == "--token-file" ||
+                                arg == "--drawing" || arg == "--allow-origin" || arg == "--files-dir";
+        if (!takesValue) return Fail(err, "unknown argument '" + arg + "'", kExitUsage);
+        if (i + 1 >= args.size()) return Fail(err, arg + " needs a value", kExitUsage);
+        const std::string& value = args[++i];
+        if (arg == "--port") {
+            if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(value) > 65535)
+                return Fail(err, "--port must be a number from 0 to 65535", kExitUsage);
+            port = std::stoi(value);
+        } else if (arg == "--bind") {
+            bind = value;
+        } else if (arg == "--token") {
+            token = value;
+        } else if (arg == "--token-file") {
+            tokenFile = value;
+        } else if (arg == "--drawing") {
+            drawing = value;
+        } else if (arg == "--allow-origin") {
+            origins += (origins.empty() ? "" : ";") + value;
+        } else {
+            options.filesDir = value;
+        }
+    }
+    if (token && tokenFile) return Fail(err, "give --token or --token-file, not both", kExitUsage);
+    if (tokenFile) {
+        token = ReadToken(*tokenFile);
+        if (!token) return Fail(err, "cannot read the token file " + *tokenFile, kExitFailure);
+        if (token->empty()) return Fail(err, "the token file " + *tokenFile + " is empty", kExitFailure);
+    }
+    if (options.filesDir && !std::filesystem::is_directory(*options.filesDir))
+        return Fail(err, "--files-dir " + *options.filesDir + " is not a folder", kExitFailure);
+
+    try {
+        Kel::Mcp::TMainThread::SetMainThread();
+        std::unique_ptr<Kel::Host::THostLabel> document =
+            drawing ? Kel::Host::THostLabel::Open(*drawing) : std::make_unique<Kel::Host::THostLabel>();
+
+        std::mutex logLock;
+        Kel::Mcp::TLVXMCPServer server;
+        server.SetOnLog([&](Kel::Mcp::TLVXMCPServer&, const std::string& message) {
+            std::lock_guard guard(logLock);
+            err << "lavix mcp: " << message << std::endl;
+        });
+        server.SetPort(static_cast<std::uint16_t>(port));
+        server.SetBindAddress(bind);
+        if (token) server.SetAuthToken(*token);
+        server.SetAllowedOrigins(origins);
+        server.SetDrawLabel(document.get());
+        Mcp::RegisterStarterTools(server, options);
+
+        gStop = 0;
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        server.Start();
+        while (!gStop) Kel::Mcp::TMainThread::WaitAndPump(std::chrono::milliseconds(50));
+        server.Stop();
+        server.SetDrawLabel(nullptr);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        return kExitOk;
+    } catch (const Kel::EKELError& e) {
+        return Fail(err, e.what(), kExitFailure);
+    }
+}
+
+int RunMcp(CommandArgs args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return Fail(err, "no subcommand", kExitUsage);
+    if (args[0] == "--help" || args[0] == "-h") {
+        out << kUsage;
+        return kExitOk;
+    }
+    if (args[0] != "serve") return Fail(err, "unknown subcommand '" + args[0] + "'", kExitUsage);
+    return Serve(args.subspan(1), out, err);
+}
+
+const bool kRegistered = RegisterCommand({"mcp", "serve a drawing to AI clients over MCP (mcp serve)", &RunMcp});
+
+}  // namespace

@@ -1,0 +1,349 @@
+#include "cmd_mcp_tools.h"
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/item_kinds.h"
+#include "core/units.h"
+#include "document/base_item.h"
+#include "document/layer.h"
+#include "document/measure.h"
+#include "host/drawing_summary.h"
+#include "host/host_document.h"
+
+namespace LavixTool::Mcp {
+
+namespace {
+
+using Kel::Base::TLVXBaseLabel;
+using Kel::Mcp::MakeTextContent;
+using Kel::Mcp::TJsonValue;
+namespace fs = std::filesystem;
+
+// A bad argument: becomes a tool result flagged "isError".
+struct TBadArgument {
+    std::string message;
+};
+
+TJsonValue Schema(TJsonValue properties, std::vector<std::string> required) {
+    TJsonValue schema = {{"type", "object"}, {"properties", std::move(properties)}};
+    if (!required.empty()) schema["required"] = required;
+    schema["additionalProperties"] = false;
+    return schema;
+}
+
+TJsonValue NumberProp(const char* description) { return {{"type", "number"}, {"description", description}}; }
+
+void OnlyKnown(const TJsonValue& args, std::initializer_list<const char*> known) {
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        bool found = false;
+        for (const char* k : known) found = found || it.key() == k;
+        if (!found) throw TBadArgument{"unknown argument '" + it.key() + "'"};
+    }
+}
+
+double Number(const TJsonValue& args, const char* key) {
+    const auto it = args.find(key);
+    if (it == args.end()) throw TBadArgument{std::string("missing argument '") + key + "'"};
+    if (!it->is_number() || !std::isfinite(it->get<double>()))
+        throw TBadArgument{std::string("argument '") + key + "' must be a number"};
+    return it->get<double>();
+}
+
+std::optional<std::string> OptionalString(const TJsonValue& args, const char* key) {
+    const auto it = args.find(key);
+    if (it == args.end()) return std::nullopt;
+    if (!it->is_string()) throw TBadArgument{std::string("argument '") + key + "' must be a string"};
+    return it->get<std::string>();
+}
+
+// A coordinate in the document's unit, as base units within the range the
+// host can hold exactly.
+std::int64_t Coordinate(const TLVXBaseLabel& label, double value, const char* what) {
+    const double base = value * static_cast<double>(Kel::Utils::UnitFactor(label.GetUnits()));
+    if (!(std::fabs(base) <= static_cast<double>(Kel::Host::kMaxCoordinate)))
+        throw TBadArgument{std::string(what) + " is out of range"};
+    return label.SetVal64(value, false);
+}
+
+double InUnits(const TLVXBaseLabel& label, std::int64_t base) {
+    return static_cast<double>(base) / static_cast<double>(Kel::Utils::UnitFactor(label.GetUnits()));
+}
+
+TJsonValue Structured(const std::string& text, TJsonValue structured) {
+    TJsonValue result = MakeTextContent(text, false);
+    result["structuredContent"] = std::move(structured);
+    return result;
+}
+
+Kel::Host::THostLabel& Host(TLVXBaseLabel& label) {
+    auto* host = dynamic_cast<Kel::Host::THostLabel*>(&label);
+    if (!host) throw Kel::EKELError("the served document is not a host document");
+    return *host;
+}
+
+// Runs a handler body; a bad argument or a refused operation is reported to
+// the model instead of failing the request.
+template <class Body>
+Kel::Mcp::TMCPToolCall Tool(Body body) {
+    return [body](TLVXBaseLabel& label, const TJsonValue& args) -> TJsonValue {
+        try {
+            return body(label, args);
+        } catch (const TBadArgument& e) {
+            return MakeTextContent("Error: " + e.message, true);
+        } catch (const Kel::EKELError& e) {
+            return MakeTextContent(std::string("Error: ") + e.what(), true);
+        }
+    };
+}
+
+TJsonValue DrawingInfo(TLVXBaseLabel& label) {
+    const auto& m = label.Measure();
+    TJsonValue paper = {{"label_width_mm", m.fWidth / 1000.0},
+                        {"label_height_mm", m.fHeight / 1000.0},
+                        {"paper_width_mm", m.fPaperWidth / 1000.0},
+                        {"paper_height_mm", m.fPaperHeight / 1000.0},
+                        {"draw_scale", label.DrawScale()}};
+    return {{"units", Kel::Host::UnitName(label.GetUnits())},
+            {"editor_mode", Kel::Host::ModeName(label.GetEditorMode())},
+            {"items_count", label.GetItemsCount()},
+            {"layers_count", label.GetLayersCount()},
+            {"selection_count", label.GetSelectionCount()},
+            {"paper", std::move(paper)}};
+}
+
+TJsonValue ItemEntry(TLVXBaseLabel& label, int index) {
+    Kel::Base::TLVXBaseItem* item = label.GetItem(index + 1);
+    const auto& b = item->BoundsRect();
+    return {{"index", index},
+            {"id", item->GetID()},
+            {"kind", Kel::Utils::NameItem(item->GetItemType())},
+            {"bounds",
+             {{"left", InUnits(label, b.Left)},
+              {"top", InUnits(label, b.Top)},
+              {"right", InUnits(label, b.Right)},
+              {"bottom", InUnits(label, b.Bottom)}}}};
+}
+
+TJsonValue Added(TLVXBaseLabel& label, Kel::Base::TLVXBaseItem* item, const char* kind) {
+    const int index = label.IndexOfItem(item);
+    return Structured(std::string("Added ") + kind + " " + item->GetID() + " at index " + std::to_string(index),
+                      {{"id", item->GetID()}, {"index", index}});
+}
+
+// A path given by the model, resolved inside the files folder or refused.
+fs::path InsideFolder(const TToolOptions& options, const std::string& relative) {
+    if (!options.filesDir) throw TBadArgument{"file access is disabled (the server was started without --files-dir)"};
+    if (relative.empty()) throw TBadArgument{"argument 'path' must not be empty"};
+    const fs::path given(relative);
+    if (given.is_absolute() || given.has_root_name() || given.has_root_directory())
+        throw TBadArgument{"path must be relative to the files folder"};
+    const fs::path root = fs::weakly_canonical(fs::absolute(*options.filesDir));
+    const fs::path target = fs::weakly_canonical(root / given);
+    auto r = root.begin();
+    auto t = target.begin();
+    for (; r != root.end() && !r->empty(); ++r, ++t)
+        if (t == target.end() || *r != *t) throw TBadArgument{"path leaves the files folder"};
+    if (t == target.end()) throw TBadArgument{"path names the files folder itself"};
+    return target;
+}
+
+Kel::Types::TKELExt ExtensionFormat(const fs::path& path) {
+    const auto format = Kel::Host::FormatOfFileName(path.string());
+    return format == Kel::Host::TDrawingFormat::dfJson ? Kel::Types::TKELExt::lfJSON : Kel::Types::TKELExt::lfBin;
+}
+
+}  // namespace
+
+void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& options) {
+    const TJsonValue none = Schema(TJsonValue::object(), {});
+
+    server.RegisterTool("get_drawing_info", "The drawing's mode, units, counts and paper.", none,
+                        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+                            OnlyKnown(args, {});
+                            TJsonValue info = DrawingInfo(label);
+                            return Structured(info.dump(), info);
+                        }));
+
+    server.RegisterTool(
+        "setup_drawing",
+        "Sets the editor mode (labelling, flowchart, drawing, interactive), the units (mm, inch, cm; dm, m, ft, yd "
+        "only in drawing and interactive modes) and, in drawing mode, the draw_scale N of 1:N.",
+        Schema({{"mode", {{"type", "string"}, {"enum", {"labelling", "flowchart", "drawing", "interactive"}}}},
+                {"units", {{"type", "string"}, {"enum", {"mm", "inch", "cm", "dm", "m", "ft", "yd"}}}},
+                {"draw_scale", {{"type", "integer"}, {"minimum", 1}}}},
+               {}),
+        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+            OnlyKnown(args, {"mode", "units", "draw_scale"});
+            auto mode = label.GetEditorMode();
+            auto units = label.GetUnits();
+            if (auto name = OptionalString(args, "mode")) {
+                const auto parsed = Kel::Host::ModeFromName(*name);
+                if (!parsed) throw TBadArgument{"unknown mode '" + *name + "'"};
+                mode = *parsed;
+            }
+            if (auto name = OptionalString(args, "units")) {
+                const auto parsed = Kel::Host::UnitFromName(*name);
+                if (!parsed) throw TBadArgument{"unknown units '" + *name + "'"};
+                units = *parsed;
+            }
+            const bool drawing = mode == Kel::Types::TKELEditorMode::emDrawing ||
+                                 mode == Kel::Types::TKELEditorMode::emInteractive;
+            using Kel::Types::TKELUnits;
+            if (!drawing && (units == TKELUnits::unDM || units == TKELUnits::unM || units == TKELUnits::unFt ||
+                             units == TKELUnits::unYd))
+                throw TBadArgument{"units " + Kel::Host::UnitName(units) +
+                                   " are only available in drawing and interactive modes"};
+            std::optional<std::int64_t> scale;
+            if (const auto it = args.find("draw_scale"); it != args.end()) {
+                if (!it->is_number_integer() || it->get<std::int64_t>() < 1)
+                    throw TBadArgument{"argument 'draw_scale' must be an integer of at least 1"};
+                if (mode != Kel::Types::TKELEditorMode::emDrawing)
+                    throw TBadArgument{"draw_scale applies only in drawing mode"};
+                if (it->get<std::int64_t>() > label.Measure().MaxDrawScale())
+                    throw TBadArgument{"draw_scale is above 1:" + std::to_string(label.Measure().MaxDrawScale())};
+                scale = it->get<std::int64_t>();
+            }
+            label.BeginUpdate();
+            label.SetEditorMode(mode);
+            label.SetUnits(units);
+            if (scale) label.Measure().SetDrawScale(*scale);
+            TJsonValue info = DrawingInfo(label);
+            return Structured(info.dump(), info);
+        }));
+
+    server.RegisterTool("list_items", "Every item with its zero-based index, id, kind and bounds in current units.",
+                        none, Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+                            OnlyKnown(args, {});
+                            TJsonValue items = TJsonValue::array();
+                            for (int i = 0; i < label.GetItemsCount(); ++i) items.push_back(ItemEntry(label, i));
+                            TJsonValue listed = {{"items", std::move(items)}};
+                            return Structured(listed.dump(), listed);
+                        }));
+
+    server.RegisterTool("begin_update", "Starts a batch of changes; always pair with end_update.", none,
+                        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+                            OnlyKnown(args, {});
+                            label.BeginUpdate();
+                            return MakeTextContent("Update started", false);
+                        }));
+    server.RegisterTool("end_update", "Ends a batch of changes started with begin_update.", none,
+                        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+                            OnlyKnown(args, {});
+                            label.EndUpdate();
+                            label.Refresh();
+                            return MakeTextContent("Update ended", false);
+                        }));
+
+    server.RegisterTool(
+        "add_line", "Adds a straight line from (x1, y1) to (x2, y2), in current units.",
+        Schema({{"x1", NumberProp("start x")},
+                {"y1", NumberProp("start y")},
+                {"x2", NumberProp("end x")},
+                {"y2", NumberProp("end y")}},
+               {"x1", "y1", "x2", "y2"}),
+        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+            OnlyKnown(args, {"x1", "y1", "x2", "y2"});
+            const auto x1 = Coordinate(label, Number(args, "x1"), "x1");
+            const auto y1 = Coordinate(label, Number(args, "y1"), "y1");
+            const auto x2 = Coordinate(label, Number(args, "x2"), "x2");
+            const auto y2 = Coordinate(label, Number(args, "y2"), "y2");
+            label.BeginUpdate();
+            return Added(label, Host(label).NewLine(x1, y1, x2, y2), "line");
+        }));
+
+    server.RegisterTool(
+        "add_polyline", "Adds an open polyline through at least two points [[x, y], ...], in current units.",
+        Schema({{"points",
+                 {{"type", "array"},
+                  {"minItems", 2},
+                  {"items", {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}}}}}},
+               {"points"}),
+        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+            OnlyKnown(args, {"points"});
+            const auto it = args.find("points");
+            if (it == args.end() || !it->is_array()) throw TBadArgument{"argument 'points' must be an array"};
+            if (it->size() < 2) throw TBadArgument{"a polyline needs at least two points"};
+            if (it->size() > 100000) throw TBadArgument{"too many points"};
+            std::vector<std::int64_t> flat;
+            for (const auto& point : *it) {
+                if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number())
+                    throw TBadArgument{"each point must be [x, y] with two numbers"};
+                for (const auto& v : point) {
+                    const double value = v.get<double>();
+                    if (!std::isfinite(value)) throw TBadArgument{"each point must be [x, y] with two numbers"};
+                    flat.push_back(Coordinate(label, value, "a point"));
+                }
+            }
+            label.BeginUpdate();
+            auto* item = Host(label).NewPolyLine(flat.data(), static_cast<std::int32_t>(flat.size() - 1));
+            return Added(label, item, "polyline");
+        }));
+
+    server.RegisterTool("delete_item", "Deletes the item at a zero-based index (see list_items).",
+                        Schema({{"index", {{"type", "integer"}, {"minimum", 0}}}}, {"index"}),
+                        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+                            OnlyKnown(args, {"index"});
+                            const auto it = args.find("index");
+                            if (it == args.end() || !it->is_number_integer())
+                                throw TBadArgument{"argument 'index' must be an integer"};
+                            const auto index = it->get<std::int64_t>();
+                            if (index < 0 || index >= label.GetItemsCount())
+                                throw TBadArgument{"no item at index " + std::to_string(index) + " (the drawing has " +
+                                                   std::to_string(label.GetItemsCount()) + " items)"};
+                            label.BeginUpdate();
+                            label.DeleteItem(label.GetItem(static_cast<std::int32_t>(index) + 1), true);
+                            return MakeTextContent("Deleted item " + std::to_string(index), false);
+                        }));
+
+    server.RegisterTool("clear_drawing", "Removes every item of the drawing.", none,
+                        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+                            OnlyKnown(args, {});
+                            label.BeginUpdate();
+                            label.Clear(Kel::Types::TKELClears{Kel::Types::TKELClear::cleItems,
+                                                               Kel::Types::TKELClear::cleSelection},
+                                        true);
+                            return MakeTextContent("Drawing cleared", false);
+                        }));
+
+    server.RegisterTool("render_preview", "The whole drawing as an SVG document.", none,
+                        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+                            OnlyKnown(args, {});
+                            const std::string svg = Host(label).RenderSVG();
+                            TJsonValue result = MakeTextContent(svg, false);
+                            result["structuredContent"] = {{"format", "svg"},
+                                                           {"scale", 1.0},
+                                                           {"item_count", label.GetItemsCount()},
+                                                           {"byte_size", svg.size()}};
+                            return result;
+                        }));
+
+    const TJsonValue pathSchema =
+        Schema({{"path", {{"type", "string"}, {"description", "file name (.json or .lvx) inside the files folder"}}}},
+               {"path"});
+    server.RegisterTool("save_drawing", "Saves the drawing to a .json or .lvx file inside the server's files folder.",
+                        pathSchema, Tool([options](TLVXBaseLabel& label, const TJsonValue& args) {
+                            OnlyKnown(args, {"path"});
+                            const fs::path target = InsideFolder(options, OptionalString(args, "path").value_or(""));
+                            label.SaveToFile(target.string(), ExtensionFormat(target));
+                            return MakeTextContent("Saved " + target.filename().string(), false);
+                        }));
+    server.RegisterTool("load_drawing",
+                        "Replaces the drawing by a .json or .lvx file from the server's files folder.", pathSchema,
+                        Tool([options](TLVXBaseLabel& label, const TJsonValue& args) {
+                            OnlyKnown(args, {"path"});
+                            const fs::path source = InsideFolder(options, OptionalString(args, "path").value_or(""));
+                            ExtensionFormat(source);
+                            if (!fs::is_regular_file(source)) throw TBadArgument{"no such file in the files folder"};
+                            label.BeginUpdate();
+                            label.LoadFromFile(source.string());
+                            return MakeTextContent("Loaded " + source.filename().string() + " (" +
+                                                       std::to_string(label.GetItemsCount()) + " items)",
+                                                   false);
+                        }));
+}
+
+}  // namespace LavixTool::Mcp
