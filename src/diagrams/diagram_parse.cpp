@@ -4,11 +4,8 @@
 
 #include "diagrams/diagram_text.h"
 #include "diagrams/mermaid_parser.h"
-#include "diagrams/regex.h"
-#if __has_include("diagrams/plantuml_parser.h")
 #include "diagrams/plantuml_parser.h"
-#define LAVIX_HAVE_PLANTUML_PARSER 1
-#endif
+#include "diagrams/regex.h"
 
 namespace Kel::Diagramparsers {
 
@@ -57,11 +54,9 @@ std::unique_ptr<TLVXDiagramModel> KELParseDiagram(std::string_view aText, TKELDi
                                                   bool aStrict) {
     if (aFormat == TKELDiagramFormat::dgAuto) aFormat = KELDetectDiagramFormat(aText);
     auto model = std::make_unique<TLVXDiagramModel>();
-#ifdef LAVIX_HAVE_PLANTUML_PARSER
     if (aFormat == TKELDiagramFormat::dgPlantUML)
         TLVXPlantUMLParser().Parse(aText, *model);
     else
-#endif
         TLVXMermaidParser().Parse(aText, *model);
     if (model->Nodes().empty() && model->Participants().empty())
         model->AddDiagnostic(TKELDiagramDiagnosticSeverity::dsError, 0, "DIAGRAM_EMPTY_RESULT",

@@ -64,6 +64,18 @@ TEST(DiagramParse, EmptyResultIsAnError) {
     }
 }
 
+TEST(DiagramParse, FormatChoosesTheParser) {
+    const char* text = "@startuml\nClient -> Server : hi\n@enduml";
+    const auto automatic = KELParseDiagram(text, TKELDiagramFormat::dgAuto);
+    EXPECT_EQ(automatic->Kind(), TKELDiagramKind::dkSequence);
+    EXPECT_EQ(automatic->Participants().size(), 2u);
+    EXPECT_FALSE(automatic->HasDiagnostics(TKELDiagramDiagnosticSeverity::dsWarning));
+    // Read as Mermaid, the start and end directives are lines it cannot use.
+    const auto mermaid = KELParseDiagram(text, TKELDiagramFormat::dgMermaid);
+    EXPECT_EQ(mermaid->Kind(), TKELDiagramKind::dkFlowChart);
+    EXPECT_TRUE(mermaid->HasDiagnostics(TKELDiagramDiagnosticSeverity::dsWarning));
+}
+
 TEST(DiagramParse, ParticipantsAloneAreAResult) {
     const auto model = KELParseDiagram("sequenceDiagram\nparticipant A", TKELDiagramFormat::dgMermaid, true);
     EXPECT_EQ(model->Participants().size(), 1u);
