@@ -156,6 +156,39 @@ TEST(Formats, BinaryHeaderStartsWithVersionModeUnitsAngle) {
     EXPECT_EQ(b[12], doc.Measure().fLabelName.size());  // the length-prefixed label name follows
 }
 
+TEST(Formats, BinaryVersion3000HasNoAngleAndA32BitScale) {
+    TestDocument doc;
+    doc.BackSurf().fColor = 0xFF123456u;
+    doc.Settings().fLinkGap = 7000;
+    Persistence::TKELWriter w;
+    doc.WriteBaseData(w);
+    const auto& current = w.Buffer();
+    // Find where the drawing scale sits in the current layout.
+    Persistence::TKELReader probe(current);
+    for (int i = 0; i < 3; ++i) probe.ReadInt32();
+    for (int i = 0; i < 3; ++i) probe.ReadString();
+    for (int i = 0; i < 10; ++i) probe.ReadInt32();
+    probe.ReadInt16();
+    probe.ReadString();
+    const std::size_t scaleAt = probe.Position();
+    ASSERT_EQ(probe.ReadInt64(), 1);
+    // The old layout: version 3000, no angle, a 4-byte scale.
+    std::vector<std::uint8_t> old = {0xB8, 0x0B, 0, 0};                  // 3000
+    old.insert(old.end(), current.begin() + 4, current.begin() + 8);     // mode, units
+    old.insert(old.end(), current.begin() + 12, current.begin() + static_cast<std::ptrdiff_t>(scaleAt));
+    old.insert(old.end(), {1, 0, 0, 0});                                 // scale 1 as Int32
+    old.insert(old.end(), current.begin() + static_cast<std::ptrdiff_t>(scaleAt) + 8, current.end());
+    TestDocument copy;
+    Persistence::TKELReader r(old);
+    copy.ReadBaseData(r);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(copy.GetReadedVer(), 3000);
+    EXPECT_EQ(copy.GetAngle(), Types::TKELAngle::ag0);
+    EXPECT_EQ(copy.Measure().fDrawScale, 1);
+    EXPECT_EQ(copy.BackSurf().fColor, 0xFF123456u);
+    EXPECT_EQ(copy.Settings().fLinkGap, 7000);
+}
+
 TEST(Formats, LabellingWritesNoDimensionStyles) {
     TestDocument doc;
     doc.AddDimStyle("Extra");
