@@ -19,6 +19,8 @@ packages=(
   libpng-dev
   # libFuzzer targets (make fuzz) and PNG reading in the host's SVG tests
   clang libclang-rt-14-dev zlib1g-dev
+  # HTTP load generator of the MCP server's load benchmark (bench/mcp_load.sh)
+  wrk
 )
 
 missing=()
