@@ -58,11 +58,13 @@ Json::TJsonObject TLVXBaseItem::WriteJson() const {
     for (const auto& k : kItemOptions) options.Set(k.key, fOptions.Contains(k.op));
     o.Set("Options", std::move(options));
     Json::TJsonArray points;
-    const auto unit = fOwner->GetUnits();
+    // In double precision: a float keeps micrometres only up to about 16 m,
+    // and drawings at 1:N hold true-size coordinates far beyond that.
+    const auto factor = static_cast<double>(Utils::UnitFactor(fOwner->GetUnits()));
     for (const auto& p : fPoints) {
         Json::TJsonObject point;
-        point.Set("X", Json::RoundTo3(Utils::GetValue(p.bX, unit)));
-        point.Set("Y", Json::RoundTo3(Utils::GetValue(p.bY, unit)));
+        point.Set("X", Json::RoundTo3(static_cast<double>(p.bX) / factor));
+        point.Set("Y", Json::RoundTo3(static_cast<double>(p.bY) / factor));
         points.Add(std::move(point));
     }
     o.Set("Points", std::move(points));
@@ -86,12 +88,12 @@ void TLVXBaseItem::ReadJson(std::int32_t /*version*/, const Json::TJsonObject& o
     for (const auto& k : kItemOptions) fOptions.Set(k.op, options.GetBool(k.key));
     const auto points = o.GetArray("Points");
     if (HasFreePointCount(fItemType)) fPoints.resize(std::min(points.Count(), kMaxStoredPoints));
-    const auto unit = fOwner->GetUnits();
+    const auto factor = static_cast<double>(Utils::UnitFactor(fOwner->GetUnits()));
     const std::size_t n = std::min(points.Count(), fPoints.size());
     for (std::size_t k = 0; k < n; ++k) {
         const auto point = points.GetObject(k);
-        fPoints[k].bX = Utils::SetValue(static_cast<float>(point.GetFloat("X")), unit);
-        fPoints[k].bY = Utils::SetValue(static_cast<float>(point.GetFloat("Y")), unit);
+        fPoints[k].bX = Utils::Round(point.GetFloat("X") * factor);
+        fPoints[k].bY = Utils::Round(point.GetFloat("Y") * factor);
     }
 }
 

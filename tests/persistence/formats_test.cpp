@@ -134,6 +134,19 @@ TEST(Formats, JsonRoundTripKeepsEveryField) {
     EXPECT_FALSE(copy.GetModified());
 }
 
+// A site plan holds true-size coordinates of hundreds of metres; three
+// decimals of a millimetre are whole micrometres and must come back exactly.
+TEST(Formats, JsonKeepsMicrometresOfLargeCoordinates) {
+    TestDocument doc;
+    doc.SetEditorMode(TKELEditorMode::emDrawing);
+    auto* line = doc.CreateItem<TestLine>();
+    line->AssignPoints({{123456789, -98765431}, {2000000001, 7}});
+    TestDocument copy;
+    LoadJson(copy, doc.GetJsonString(true));
+    EXPECT_EQ(copy.GetItem(1)->GetPoint(1), TKELPto(123456789, -98765431));
+    EXPECT_EQ(copy.GetItem(1)->GetPoint(2), TKELPto(2000000001, 7));
+}
+
 TEST(Formats, BinaryRoundTripIsExact) {
     TestDocument doc;
     FillDrawing(doc);
