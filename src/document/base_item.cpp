@@ -467,9 +467,19 @@ void TLVXBaseItem::IntersectsWith(const TLVXBaseItem& other, std::vector<TIntSec
 
 std::string TLVXBaseItem::GetSVGID(bool withId) const {
     if (!withId) return {};
+    // Names are free text: quotes and markup characters would end the
+    // attribute or break the document.
     std::string id;
-    for (char c : fID)
-        if (c != ' ') id += c;
+    for (char c : fID) {
+        switch (c) {
+            case ' ': break;
+            case '"': id += "&quot;"; break;
+            case '&': id += "&amp;"; break;
+            case '<': id += "&lt;"; break;
+            case '>': id += "&gt;"; break;
+            default: id += c;
+        }
+    }
     return " id=\"" + id + "\" ";
 }
 

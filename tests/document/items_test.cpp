@@ -159,6 +159,8 @@ TEST(Items, SvgId) {
     line->SetID("My line 1");
     EXPECT_EQ(line->GetSVGID(true), " id=\"Myline1\" ");
     EXPECT_EQ(line->GetSVGID(false), "");
+    line->SetID("a\"b <c>&d");
+    EXPECT_EQ(line->GetSVGID(true), " id=\"a&quot;b&lt;c&gt;&amp;d\" ");
 }
 
 }  // namespace
