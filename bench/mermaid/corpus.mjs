@@ -1,0 +1,103 @@
+// The Mermaid library as an oracle for the Mermaid corpus: parses each FILE.mmd
+// with Mermaid and prints what Mermaid's diagram database holds beside the
+// counts in FILE.expected (what our parser is tested to find). For
+// flowcharts the node ids and the edges are compared one by one; for the
+// other kinds Mermaid's counts are printed for a person to judge, since the
+// two models count differently (Mermaid stores activations, loops and notes
+// as sequence messages, for one).
+//
+// usage: node corpus.mjs DIR     (DIR holds the .mmd and .expected files)
+import { readdirSync, readFileSync, existsSync } from "node:fs";
+import { join } from "node:path";
+import mermaid from "./dom.mjs";
+
+const dir = process.argv[2];
+if (!dir) {
+  console.error("usage: node corpus.mjs DIR");
+  process.exit(2);
+}
+
+// Mermaid's sequence message types that are arrows between participants, and notes.
+const kSignals = new Set([0, 1, 3, 4, 5, 6, 24, 25, 33, 34]);
+const kNote = 2;
+
+function ours(file) {
+  const path = file.replace(/\.mmd$/, ".expected");
+  if (!existsSync(path)) return null;
+  const lines = readFileSync(path, "utf8").split("\n");
+  const field = (name) => lines.find((l) => l.startsWith(name + " "))?.slice(name.length + 1) ?? "";
+  const counts = Object.fromEntries(field("counts").split(" ").filter(Boolean).map((kv) => kv.split("=")));
+  const list = (name) => field(name).split("; ").filter(Boolean);
+  return {
+    kind: field("kind"), counts,
+    nodes: list("nodes").map((n) => n.match(/^[^[\s]+/)?.[0] ?? n),
+    edges: list("edges").map((e) => e.match(/^\S+/)[0]),
+  };
+}
+
+function count(tree) {
+  return tree ? 1 + (tree.children ?? []).reduce((sum, child) => sum + count(child), 0) : 0;
+}
+
+function mermaidFacts(db, type) {
+  const size = (x) => (x instanceof Map ? x.size : Array.isArray(x) ? x.length : Object.keys(x ?? {}).length);
+  if (type.startsWith("flowchart")) {
+    return { nodes: [...db.getVertices().keys()], edges: db.getEdges().map((e) => `${e.start}>${e.end}`) };
+  }
+  if (type === "sequence") {
+    const messages = db.getMessages();
+    return { counts: { participants: db.getActors().size,
+                       signals: messages.filter((m) => kSignals.has(m.type)).length,
+                       notes: messages.filter((m) => m.type === kNote).length,
+                       "all messages": messages.length } };
+  }
+  if (type.startsWith("class")) return { counts: { classes: size(db.getClasses()), relations: size(db.getRelations()) } };
+  if (type.startsWith("state")) return { counts: { states: size(db.getStates()), relations: size(db.getRelations()) } };
+  if (type === "er") return { counts: { entities: size(db.getEntities()), relationships: size(db.getRelationships()) } };
+  if (type === "mindmap") return { counts: { nodes: count(db.getMindmap()) } };
+  return { counts: {} };
+}
+
+function difference(a, b) {  // multiset a - b
+  const left = [...b];
+  return a.filter((x) => {
+    const i = left.indexOf(x);
+    if (i < 0) return true;
+    left.splice(i, 1);
+    return false;
+  });
+}
+
+let disagreements = 0;
+for (const name of readdirSync(dir).filter((f) => f.endsWith(".mmd")).sort()) {
+  const file = join(dir, name);
+  const expected = ours(file);
+  let type, facts;
+  try {
+    const diagram = await mermaid.mermaidAPI.getDiagramFromText(readFileSync(file, "utf8"));
+    type = diagram.type;
+    facts = mermaidFacts(diagram.db, type);
+  } catch (e) {
+    console.log(`${name}: Mermaid rejects it: ${String(e.message ?? e).split("\n")[0]}`);
+    continue;
+  }
+  const oursCounts = expected ? Object.entries(expected.counts).filter(([, v]) => v !== "0").map(([k, v]) => `${k}=${v}`).join(" ") : "-";
+  if (!facts.nodes) {
+    const theirs = Object.entries(facts.counts).map(([k, v]) => `${k}=${v}`).join(" ");
+    console.log(`${name}: mermaid ${type}: ${theirs || "(not read)"} | ours ${expected?.kind ?? "?"}: ${oursCounts}`);
+    continue;
+  }
+  const problems = [];
+  const missingNodes = difference(facts.nodes, expected.nodes);
+  const extraNodes = difference(expected.nodes, facts.nodes);
+  const missingEdges = difference(facts.edges, expected.edges);
+  const extraEdges = difference(expected.edges, facts.edges);
+  if (missingNodes.length) problems.push(`nodes only Mermaid has: ${missingNodes.join(", ")}`);
+  if (extraNodes.length) problems.push(`nodes only ours has: ${extraNodes.join(", ")}`);
+  if (missingEdges.length) problems.push(`edges only Mermaid has: ${missingEdges.join(", ")}`);
+  if (extraEdges.length) problems.push(`edges only ours has: ${extraEdges.join(", ")}`);
+  disagreements += problems.length ? 1 : 0;
+  console.log(`${name}: mermaid ${type}: nodes=${facts.nodes.length} edges=${facts.edges.length} | ours: ${oursCounts}` +
+              (problems.length ? `\n  DISAGREE: ${problems.join("; ")}` : " | same nodes and edges"));
+}
+console.log(`${disagreements} flowchart file(s) disagree`);
