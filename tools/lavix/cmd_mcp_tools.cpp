@@ -13,6 +13,7 @@
 #include "document/measure.h"
 #include "host/drawing_summary.h"
 #include "host/host_document.h"
+#include "mcp_tool_support.h"
 
 namespace LavixTool::Mcp {
 
@@ -20,85 +21,7 @@ namespace {
 
 using Kel::Base::TLVXBaseLabel;
 using Kel::Mcp::MakeTextContent;
-using Kel::Mcp::TJsonValue;
 namespace fs = std::filesystem;
-
-// A bad argument: becomes a tool result flagged "isError".
-struct TBadArgument {
-    std::string message;
-};
-
-TJsonValue Schema(TJsonValue properties, std::vector<std::string> required) {
-    TJsonValue schema = {{"type", "object"}, {"properties", std::move(properties)}};
-    if (!required.empty()) schema["required"] = required;
-    schema["additionalProperties"] = false;
-    return schema;
-}
-
-TJsonValue NumberProp(const char* description) { return {{"type", "number"}, {"description", description}}; }
-
-void OnlyKnown(const TJsonValue& args, std::initializer_list<const char*> known) {
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        bool found = false;
-        for (const char* k : known) found = found || it.key() == k;
-        if (!found) throw TBadArgument{"unknown argument '" + it.key() + "'"};
-    }
-}
-
-double Number(const TJsonValue& args, const char* key) {
-    const auto it = args.find(key);
-    if (it == args.end()) throw TBadArgument{std::string("missing argument '") + key + "'"};
-    if (!it->is_number() || !std::isfinite(it->get<double>()))
-        throw TBadArgument{std::string("argument '") + key + "' must be a number"};
-    return it->get<double>();
-}
-
-std::optional<std::string> OptionalString(const TJsonValue& args, const char* key) {
-    const auto it = args.find(key);
-    if (it == args.end()) return std::nullopt;
-    if (!it->is_string()) throw TBadArgument{std::string("argument '") + key + "' must be a string"};
-    return it->get<std::string>();
-}
-
-// A coordinate in the document's unit, as base units within the range the
-// host can hold exactly.
-std::int64_t Coordinate(const TLVXBaseLabel& label, double value, const char* what) {
-    const double base = value * static_cast<double>(Kel::Utils::UnitFactor(label.GetUnits()));
-    if (!(std::fabs(base) <= static_cast<double>(Kel::Host::kMaxCoordinate)))
-        throw TBadArgument{std::string(what) + " is out of range"};
-    return label.SetVal64(value, false);
-}
-
-double InUnits(const TLVXBaseLabel& label, std::int64_t base) {
-    return static_cast<double>(base) / static_cast<double>(Kel::Utils::UnitFactor(label.GetUnits()));
-}
-
-TJsonValue Structured(const std::string& text, TJsonValue structured) {
-    TJsonValue result = MakeTextContent(text, false);
-    result["structuredContent"] = std::move(structured);
-    return result;
-}
-
-Kel::Host::THostLabel& Host(TLVXBaseLabel& label) {
-    auto* host = dynamic_cast<Kel::Host::THostLabel*>(&label);
-    if (!host) throw Kel::EKELError("the served document is not a host document");
-    return *host;
-}
-
-// Runs a handler body; a bad argument or a refused operation is reported to
-// the model instead of failing the request.
-template <class Body>
-Kel::Mcp::TMCPToolCall Tool(Body body) {
-    return [body](TLVXBaseLabel& label, const TJsonValue& args) -> TJsonValue {
-        try {
-            return body(label, args);
-        } catch (const TBadArgument& e) {
-            return MakeTextContent("Error: " + e.message, true);
-        } catch (const Kel::EKELError& e) {
-            return MakeTextContent(std::string("Error: ") + e.what(), true);
-        }
-    };
-}
 
 TJsonValue DrawingInfo(TLVXBaseLabel& label) {
     const auto& m = label.Measure();
@@ -126,12 +49,6 @@ TJsonValue ItemEntry(TLVXBaseLabel& label, int index) {
               {"top", InUnits(label, b.Top)},
               {"right", InUnits(label, b.Right)},
               {"bottom", InUnits(label, b.Bottom)}}}};
-}
-
-TJsonValue Added(TLVXBaseLabel& label, Kel::Base::TLVXBaseItem* item, const char* kind) {
-    const int index = label.IndexOfItem(item);
-    return Structured(std::string("Added ") + kind + " " + item->GetID() + " at index " + std::to_string(index),
-                      {{"id", item->GetID()}, {"index", index}});
 }
 
 // A path given by the model, resolved inside the files folder or refused.

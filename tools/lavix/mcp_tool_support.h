@@ -1,0 +1,62 @@
+#pragma once
+
+// What every MCP tool handler of the tool needs: strict argument reading
+// (a bad argument becomes a tool result flagged "isError", never a failed
+// request), coordinates in the drawing's unit, and result shapes.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "document/base_label.h"
+#include "host/host_document.h"
+#include "mcp/mcp_server.h"
+
+namespace LavixTool::Mcp {
+
+using Kel::Mcp::TJsonValue;
+
+// A bad argument: becomes a tool result flagged "isError".
+struct TBadArgument {
+    std::string message;
+};
+
+// An object schema that refuses properties it does not name.
+TJsonValue Schema(TJsonValue properties, std::vector<std::string> required);
+TJsonValue NumberProp(const char* description);
+
+void OnlyKnown(const TJsonValue& args, std::initializer_list<const char*> known);
+double Number(const TJsonValue& args, const char* key);
+std::optional<double> OptionalNumber(const TJsonValue& args, const char* key);
+std::optional<std::string> OptionalString(const TJsonValue& args, const char* key);
+std::optional<std::int64_t> OptionalInteger(const TJsonValue& args, const char* key);
+std::optional<bool> OptionalBool(const TJsonValue& args, const char* key);
+
+// A coordinate in the document's unit, as base units within the range the
+// host can hold exactly.
+std::int64_t Coordinate(const Kel::Base::TLVXBaseLabel& label, double value, const char* what);
+double InUnits(const Kel::Base::TLVXBaseLabel& label, std::int64_t base);
+
+TJsonValue Structured(const std::string& text, TJsonValue structured);
+TJsonValue Added(Kel::Base::TLVXBaseLabel& label, Kel::Base::TLVXBaseItem* item, const char* kind);
+Kel::Host::THostLabel& Host(Kel::Base::TLVXBaseLabel& label);
+
+// Runs a handler body; a bad argument or a refused operation is reported to
+// the model instead of failing the request.
+template <class Body>
+Kel::Mcp::TMCPToolCall Tool(Body body) {
+    return [body](Kel::Base::TLVXBaseLabel& label, const TJsonValue& args) -> TJsonValue {
+        try {
+            return body(label, args);
+        } catch (const TBadArgument& e) {
+            return Kel::Mcp::MakeTextContent("Error: " + e.message, true);
+        } catch (const Kel::EKELError& e) {
+            return Kel::Mcp::MakeTextContent(std::string("Error: ") + e.what(), true);
+        }
+    };
+}
+
+}  // namespace LavixTool::Mcp
