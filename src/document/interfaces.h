@@ -42,6 +42,11 @@ public:
     virtual ~IKELLinkEnds() = default;
     virtual std::int32_t GetFromID() const = 0;
     virtual std::int32_t GetToID() const = 0;
+    // Resolves both ends anew from their numbers and refreshes the bounds
+    // (after reading, when every item exists).
+    virtual void AssignLinks() = 0;
+    // The target is about to be freed: ends attached to it become unresolved.
+    virtual void ReleaseLinkTarget(const IKELLink* target) = 0;
 };
 
 }  // namespace Kel::Base
