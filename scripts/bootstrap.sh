@@ -19,6 +19,9 @@ packages=(
   libpng-dev
   # libFuzzer targets (make fuzz) and PNG reading in the host's SVG tests
   clang libclang-rt-14-dev zlib1g-dev
+  # text measurement with real fonts (Liberation faces stand in for Arial,
+  # Times New Roman and Courier New) and the diagram loader's Graphviz layout
+  libfreetype-dev libfontconfig-dev fonts-liberation libgraphviz-dev graphviz
   # HTTP load generator of the MCP server's load benchmark (bench/mcp_load.sh)
   wrk
 )
