@@ -21,6 +21,7 @@
 #include "core/points.h"
 #include "core/rect.h"
 #include "core/refs.h"
+#include "document/interfaces.h"
 #include "document/intersections.h"
 
 namespace Kel::Json {
@@ -204,11 +205,17 @@ private:
     bool ChangeCoordinate(std::int32_t i, float value, bool isX);
 };
 
-// A one-point item.
-class LAVIX_API TLVXBasePoint : public TLVXBaseItem {
+// A one-point item; links attach to its point (position 0).
+class LAVIX_API TLVXBasePoint : public TLVXBaseItem, public IKELLink {
 public:
     Types::TKELBase CenterPoint() const override;
     Types::TKELBase LinkPoint() const { return CenterPoint(); }
+    // Every position is the point itself.
+    Types::TKELBase LinkPoint(std::int16_t position) const override;
+    std::int32_t LinkItemID() const override { return fInID; }
+    // A link end within 1 mm of the point (strictly, as Pick) attaches at
+    // position 0.
+    bool CheckLink(std::int64_t x, std::int64_t y, Types::TKELink& link) override;
     bool Pick(std::int64_t x, std::int64_t y, std::int64_t gap, bool flag) override;
     void UpdateBounds() override;
     void ReadJson(std::int32_t version, const Json::TJsonObject& object) override;

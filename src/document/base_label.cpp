@@ -118,15 +118,15 @@ void TLVXBaseLabel::RegisterItem(std::unique_ptr<TLVXBaseItem> item, bool previe
     }
     fItems.push_back(std::move(item));
     fModified = true;
-    if (raw->GetItemType() == Types::TKELItemType::itLink) AddLinkItem(raw);
     TLVXCreateCmd::AddCommand(raw);
 }
 
-void TLVXBaseLabel::AddLinkItem(TLVXBaseItem* item) {
-    if (std::find(fLinks.begin(), fLinks.end(), item) == fLinks.end()) fLinks.push_back(item);
-}
-
 void TLVXBaseLabel::FreeItem(TLVXBaseItem* item) {
+    // Links keep a pointer to the item they attach to; none may outlive it.
+    if (const auto* target = dynamic_cast<const IKELLink*>(item))
+        for (auto* list : {&fItems, &fPreview})
+            for (const auto& owned : *list)
+                if (auto* ends = dynamic_cast<IKELLinkEnds*>(owned.get())) ends->ReleaseLinkTarget(target);
     std::erase(fSelection, item);
     std::erase(fLinks, item);
     std::erase(fCalcs, item);
@@ -256,6 +256,11 @@ void TLVXBaseLabel::SelectItem(TLVXBaseItem* item) {
     item->SetState(Types::TKELItemState::isSelected);
     fSelection.push_back(item);
     if (fOnSelectItem) fOnSelectItem(*this, item);
+    FillLinkList();
+}
+
+bool TLVXBaseLabel::Selected(const TLVXBaseItem* item) const {
+    return item && std::find(fSelection.begin(), fSelection.end(), item) != fSelection.end();
 }
 
 void TLVXBaseLabel::ClearSelection(bool notify) {
@@ -263,7 +268,9 @@ void TLVXBaseLabel::ClearSelection(bool notify) {
         item->SetState(Types::TKELItemState::isNormal);
         if (fOnUnSelectItem) fOnUnSelectItem(*this, item);
     }
+    for (auto* link : fLinks) link->SetState(Types::TKELItemState::isNormal);
     fSelection.clear();
+    fLinks.clear();
     if (notify) ChangeValue(TKEChange::chClearSelect);
 }
 
@@ -290,21 +297,23 @@ void TLVXBaseLabel::BringToFront() {
 void TLVXBaseLabel::DeleteItem(TLVXBaseItem* item, bool removeSelection) {
     if (!item) return;
     if (dynamic_cast<IKELLink*>(item)) {
+        // Every link of the drawing, not only those of the selection's link
+        // list: the item may be deleted whatever is selected.
         const std::int32_t number = item->GetInID();
         std::vector<TLVXBaseItem*> attached;
-        for (auto* link : fLinks)
-            if (auto* ends = dynamic_cast<IKELLinkEnds*>(link);
-                ends && (ends->GetFromID() == number || ends->GetToID() == number))
-                attached.push_back(link);
+        for (const auto& owned : fItems)
+            if (auto* ends = dynamic_cast<IKELLinkEnds*>(owned.get());
+                ends && owned.get() != item && (ends->GetFromID() == number || ends->GetToID() == number))
+                attached.push_back(owned.get());
         for (auto* link : attached) {
-            if (!removeSelection && std::find(fSelection.begin(), fSelection.end(), link) != fSelection.end())
-                continue;  // the caller deletes the selection itself
+            if (!removeSelection && Selected(link)) continue;  // the caller deletes the selection itself
             DeleteItem(link, removeSelection);
         }
     }
-    if (removeSelection && std::find(fSelection.begin(), fSelection.end(), item) != fSelection.end()) {
+    if (removeSelection && Selected(item)) {
         item->SetState(Types::TKELItemState::isNormal);
         std::erase(fSelection, item);
+        FillLinkList();
         ChangeValue(TKEChange::chSelect);
     }
     if (IndexOfItem(item) < 0) return;

@@ -72,6 +72,7 @@ public:
     const std::vector<std::unique_ptr<TLVXBaseItem>>& Items() const { return fItems; }
     const std::vector<std::unique_ptr<TLVXBaseItem>>& PreviewItems() const { return fPreview; }
     const std::vector<TLVXBaseItem*>& Selection() const { return fSelection; }
+    // The links attached to the selected items (FillLinkList).
     const std::vector<TLVXBaseItem*>& Links() const { return fLinks; }
     std::int32_t IndexOfItem(const TLVXBaseItem* item) const;  // 0-based, -1 when absent
 
@@ -203,7 +204,22 @@ public:
     void DeleteItem(TLVXBaseItem* item, bool removeSelection);
     void DeleteSelection();
     void ClearSelection(bool notify);
-    void SelectItem(TLVXBaseItem* item);  // adds to the selection
+    // Adds to the selection (no notification) and refills the link list.
+    void SelectItem(TLVXBaseItem* item);
+    bool Selected(const TLVXBaseItem* item) const;
+
+    // ------------------------------------------------------------------ links
+    // The topmost eligible link target that accepts a link end at (x, y)
+    // fills the record; false when none does. The record is reset first.
+    bool SearchLink(std::int64_t x, std::int64_t y, Types::TKELink& link);
+    // The links attached to a selected item, marked (isRef unless selected
+    // themselves); the editor recomputes them while the selection moves.
+    void FillLinkList();
+    // Moves every selected item by (dx, dy), recomputes the items that
+    // depend on others and the attached links; false when nothing moved.
+    // Base units; MoveSelection takes paper millimetres.
+    bool MoveBaseSelection(std::int64_t dx, std::int64_t dy, bool refLines, bool checkBounds);
+    bool MoveSelection(double dx, double dy, bool refLines, bool checkBounds);
 
     // ---------------------------------------------------------- intersections
     void CheckIntersetions();
@@ -297,6 +313,7 @@ public:
     void RestoreDeletedItem(const std::vector<std::uint8_t>& record, std::int32_t itemID);
 
     void RegisterItem(std::unique_ptr<TLVXBaseItem> item, bool preview);
+    // Puts a link into the selection's link list.
     void AddLinkItem(TLVXBaseItem* item);
     // Detaches an item from every list and frees it.
     void FreeItem(TLVXBaseItem* item);
@@ -316,8 +333,9 @@ protected:
     // Whether a multi-item drag is running, during which the inspector is
     // not told of property changes (the editor answers).
     virtual bool InspectorBusy() const;
-    // Re-attaches symbols and links to their items after reading.
-    virtual void AssignSymbolAndFlowLinks() {}
+    // Re-attaches symbols and links to their items after reading; hosts
+    // that bind further kinds extend it.
+    virtual void AssignSymbolAndFlowLinks();
 
 private:
     friend class TLVXLayer;

@@ -137,45 +137,43 @@ void TLVXBaseLink::FitArc() {
 }
 
 // Two corners joined by three straight pieces, every piece a cubic segment:
-// horizontal, vertical, horizontal (at the middle x) unless the start leaves
-// a top or bottom side, then vertical, horizontal, vertical (at the middle
-// y). The corners round off with a radius of a twentieth of the distance
-// between the ends (d/20), their Bézier handles d/60 + d/80 long (0.58 of
-// the radius, close to a circular quarter), both shrunk together when a leg
-// is too short for them.
+// horizontal, vertical, horizontal unless the start leaves a top or bottom
+// side, then vertical, horizontal, vertical. The middle piece lies halfway
+// between the ends, but at least the link gap out from the start's side, so
+// that the route leaves the side outward rather than across its own shape.
+// The corners round off with a radius of a twentieth of the distance between
+// the ends (d/20), their Bezier handles d/60 + d/80 long (0.58 of the
+// radius, close to a circular quarter), both shrunk together when a piece is
+// too short for them.
 void TLVXBaseLink::RouteRoundCorner(const TKELPto& s, const TKELPto& e) {
+    const std::int64_t g = std::max(0, fOwner->Settings().fLinkGap);
     const std::int64_t dx = e.bX - s.bX, dy = e.bY - s.bY;
     const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+    bool vertical = LS::IsTop(fFromIndex) || LS::IsBottom(fFromIndex);
+    if (vertical && (LS::IsLeft(fFromIndex) || LS::IsRight(fFromIndex))) vertical = ady > adx;  // a corner
+
+    // The route in the frame where it runs along u, then v, then u.
+    const std::int64_t su = vertical ? s.bY : s.bX, sv = vertical ? s.bX : s.bY;
+    const std::int64_t eu = vertical ? e.bY : e.bX, ev = vertical ? e.bX : e.bY;
+    std::int64_t turn = su + (eu - su) / 2;
+    if (vertical ? LS::IsTop(fFromIndex) : LS::IsLeft(fFromIndex)) turn = std::min(turn, su - g);
+    else if (vertical ? LS::IsBottom(fFromIndex) : LS::IsRight(fFromIndex)) turn = std::max(turn, su + g);
+
     const std::int64_t d = adx + ady;
     std::int64_t radius = d / 20;
     std::int64_t handle = d / 60 + d / 80;
-    const std::int64_t room = std::min(adx, ady) / 2;
+    const std::int64_t room =
+        std::min({std::llabs(turn - su), std::llabs(eu - turn), std::llabs(ev - sv) / 2});
     if (radius > room) {
         handle = radius > 0 ? static_cast<std::int64_t>(static_cast<double>(handle) * room / radius) : 0;
         radius = room;
     }
-    const int sx = Sign(dx), sy = Sign(dy);
-    bool vertical = LS::IsTop(fFromIndex) || LS::IsBottom(fFromIndex);
-    if (vertical && (LS::IsLeft(fFromIndex) || LS::IsRight(fFromIndex))) vertical = ady > adx;  // a corner
+    const int s1 = Sign(turn - su), s2 = Sign(ev - sv), s3 = Sign(eu - turn);
+    auto at = [vertical](std::int64_t u, std::int64_t v) { return vertical ? TKELPto{v, u} : TKELPto{u, v}; };
+    const TKELPto k1 = at(turn, sv), k2 = at(turn, ev);
+    const TKELPto a1 = at(turn - s1 * radius, sv), b1 = at(turn, sv + s2 * radius);
+    const TKELPto a2 = at(turn, ev - s2 * radius), b2 = at(turn + s3 * radius, ev);
 
-    TKELPto k1, k2, a1, b1, a2, b2;
-    if (vertical) {
-        const std::int64_t my = s.bY + dy / 2;
-        k1 = {s.bX, my};
-        k2 = {e.bX, my};
-        a1 = {s.bX, my - sy * radius};
-        b1 = {s.bX + sx * radius, my};
-        a2 = {e.bX - sx * radius, my};
-        b2 = {e.bX, my + sy * radius};
-    } else {
-        const std::int64_t m = s.bX + dx / 2;
-        k1 = {m, s.bY};
-        k2 = {m, e.bY};
-        a1 = {m - sx * radius, s.bY};
-        b1 = {m, s.bY + sy * radius};
-        a2 = {m, e.bY - sy * radius};
-        b2 = {m + sx * radius, e.bY};
-    }
     std::vector<TKELPto> points;
     points.reserve(kRoundCornerPoints + 1);
     Straight(points, s, a1);
