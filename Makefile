@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_TEST ?= build/test
 BUILD_RELEASE ?= build/release
 
-.PHONY: run test bench bootstrap release install-check clean fuzz
+.PHONY: run test bench bench-peers bootstrap release install-check clean fuzz
 
 bootstrap:
 	./scripts/bootstrap.sh
@@ -27,6 +27,12 @@ test: bootstrap
 
 bench: release
 	for b in $(BUILD_RELEASE)/bench/bench_*; do $$b; done
+
+# Diagram parsing side by side with the Mermaid library and PlantUML, which
+# only this target installs.
+bench-peers: release
+	./bench/peers/setup.sh
+	./bench/diagram_peers.sh $(BUILD_RELEASE)
 
 # libFuzzer targets, built with clang in their own tree, each run for a bounded time.
 FUZZ_SECONDS ?= 60

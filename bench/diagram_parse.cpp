@@ -1,7 +1,10 @@
 // Parsing speed of large Mermaid diagrams, and how it grows with the input:
 // each text is parsed at its nominal size and at two and four times that, so
 // the report shows whether doubling the input at most doubles the time
-// (Google Benchmark's fitted complexity is printed as well).
+// (Google Benchmark's fitted complexity is printed as well). The flowchart
+// and sequence texts are also timed at half size, for the side-by-side run
+// against the Mermaid library (bench/diagram_peers.sh), which gets the same
+// texts from `--write-texts DIR`.
 //
 //   flowchart  N nodes with labels and shapes, 2N edges of mixed operators
 //   sequence   N messages between 20 participants, with notes
@@ -13,6 +16,7 @@
 
 #include "diagrams/diagram_model.h"
 #include "diagrams/mermaid_parser.h"
+#include "peers/write_texts.h"
 
 namespace {
 
@@ -75,11 +79,21 @@ void ParseMermaid(benchmark::State& aState) {
     aState.SetComplexityN(aState.range(0));
 }
 
+void WriteTexts(const std::filesystem::path& aDir) {
+    for (const int n : {2500, 5000, 10000, 20000}) {
+        LavixBench::WriteText(aDir, "flowchart-" + std::to_string(n) + ".mmd", Flowchart(n));
+        LavixBench::WriteText(aDir, "sequence-" + std::to_string(n) + ".mmd", Sequence(n));
+    }
+    LavixBench::WriteText(aDir, "mindmap-5000.mmd", MindMap(5000));
+}
+
 }  // namespace
 
-BENCHMARK(ParseMermaid<Flowchart>)->Name("flowchart")->Arg(5000)->Arg(10000)->Arg(20000)
+int main(int argc, char** argv) { return LavixBench::BenchmarkOrWriteTexts(argc, argv, WriteTexts); }
+
+BENCHMARK(ParseMermaid<Flowchart>)->Name("flowchart")->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(ParseMermaid<Sequence>)->Name("sequence")->Arg(5000)->Arg(10000)->Arg(20000)
+BENCHMARK(ParseMermaid<Sequence>)->Name("sequence")->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(ParseMermaid<MindMap>)->Name("mindmap")->Arg(5000)->Arg(10000)->Arg(20000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

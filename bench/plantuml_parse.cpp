@@ -1,12 +1,15 @@
 // Cost of parsing a long PlantUML activity diagram, and of one twice as long:
 // the reader works line by line, so doubling the input should at most double
-// the time (the complexity line of the report should read N).
+// the time (the complexity line of the report should read N). Half the
+// length is timed too, and `--write-texts DIR` writes the same texts for the
+// side-by-side run against PlantUML (bench/diagram_peers.sh).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "diagrams/diagram_model.h"
 #include "diagrams/plantuml_parser.h"
+#include "peers/write_texts.h"
 
 namespace {
 
@@ -46,6 +49,13 @@ void BM_PlantUMLActivity(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK(BM_PlantUMLActivity)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PlantUMLActivity)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void WriteTexts(const std::filesystem::path& aDir) {
+    for (const int n : {1000, 2000, 4000})
+        LavixBench::WriteText(aDir, "activity-" + std::to_string(n) + ".puml", ActivityDiagram(n));
+}
 
 }  // namespace
+
+int main(int argc, char** argv) { return LavixBench::BenchmarkOrWriteTexts(argc, argv, WriteTexts); }
