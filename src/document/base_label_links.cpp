@@ -73,7 +73,8 @@ bool TLVXBaseLabel::MoveBaseSelection(std::int64_t dx, std::int64_t dy, bool /*r
     // No item kind clamps a move to the label yet, so bounds checking lets
     // every displacement through; there are no alignment guides to rebuild.
     if (fSelection.empty() || (dx == 0 && dy == 0)) return false;
-    fUpdate = true;
+    // Painting goes on as the items move, unless a bracket collects it.
+    if (!HasState(Types::TLavixState::lsUpdating)) fUpdate = true;
     for (auto* item : fSelection) item->BaseMove(dx, dy, 0, 0, Types::TKELMoveOpt::moAll, true);
     for (auto* item : fSelection)
         if (Dependent(item->GetItemType())) item->CalcValues(2);

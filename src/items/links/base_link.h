@@ -135,6 +135,8 @@ public:
     // The middle of the path.
     Types::TKELBase CenterPoint() const override;
     void UpdateBounds() override;
+    // Every vertex of the path (and the curve's controls) with the pen.
+    void CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY, std::int64_t& maxY) const override;
     // The two ends are no box: they keep their order.
     void CheckPosition() override {}
     void RotateLeft() override;

@@ -53,6 +53,23 @@ void TLVXBaseLink::UpdateBounds() {
     fBoundsRect = r;
 }
 
+void TLVXBaseLink::CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY, std::int64_t& maxY) const {
+    auto path = PathPoints();
+    if (fLinkType == TKELinkType::ltCurve) {
+        TKELPto c1, c2;
+        CurveControls(c1, c2);
+        path.push_back(c1);
+        path.push_back(c2);
+    }
+    const std::int64_t half = fPenWidth / 2;
+    for (const auto& p : path) {
+        if (minX == -1 || p.bX - half < minX) minX = p.bX - half;
+        if (maxX == -1 || p.bX + half > maxX) maxX = p.bX + half;
+        if (minY == -1 || p.bY - half < minY) minY = p.bY - half;
+        if (maxY == -1 || p.bY + half > maxY) maxY = p.bY + half;
+    }
+}
+
 bool TLVXBaseLink::Pick(std::int64_t x, std::int64_t y, std::int64_t gap, bool flag) {
     if (!TLVXBaseItem::Pick(x, y, gap, flag)) return false;
     const auto path = PathPoints();

@@ -126,6 +126,16 @@ TEST_F(TwoBoxes, CenterIsTheMiddleOfThePath) {
     EXPECT_EQ(lrtb.Y, 10000);
 }
 
+TEST_F(TwoBoxes, FitCoversTheWholeRouteWithThePen) {
+    auto* link = MakeLink(doc, a, 3, b, 15, TKELinkType::ltStepLineTwoPto);
+    std::int64_t minX = -1, maxX = -1, minY = -1, maxY = -1;
+    link->CheckFit(minX, maxX, minY, maxY);
+    EXPECT_EQ(minX, 19950);
+    EXPECT_EQ(maxX, 80050);
+    EXPECT_EQ(minY, -50);  // the start at (20, 0); the turn at (20, 50)
+    EXPECT_EQ(maxY, 50050);
+}
+
 // The unit direction in which a head points (from its `from` to its tip).
 std::pair<double, double> Heading(const F2d::TKELinkArrow& h) {
     const double dx = static_cast<double>(h.tip.bX - h.from.bX), dy = static_cast<double>(h.tip.bY - h.from.bY);
