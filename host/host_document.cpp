@@ -2,6 +2,7 @@
 // reference host's document.
 #include "host/host_document.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "core/item_kinds.h"
@@ -19,6 +20,39 @@ using Types::TKELItemType;
 namespace {
 
 constexpr std::int32_t kLastKind = static_cast<std::int32_t>(TKELItemType::itRichText);
+
+template <class T>
+TLVXBaseItem* MakeEmpty(THostLabel& document) {
+    return document.CreateItem<T>();
+}
+
+struct TKindMaker {
+    TKELItemType kind;
+    TLVXBaseItem* (*make)(THostLabel&);
+};
+
+// Every kind this host can create for a reader to fill in.
+constexpr TKindMaker kKindMakers[] = {
+    {TKELItemType::itPoint, MakeEmpty<THostPoint>},
+    {TKELItemType::itLine, MakeEmpty<THostLine>},
+    {TKELItemType::itPolyLine, MakeEmpty<THostPolyLine>},
+    {TKELItemType::itFlow, MakeEmpty<THostFlow>},
+};
+
+const TKindMaker* MakerOf(TKELItemType kind) {
+    for (const auto& maker : kKindMakers)
+        if (maker.kind == kind) return &maker;
+    return nullptr;
+}
+
+// Creation takes coordinates and lengths as the caller gives them; beyond
+// the range a drawing may hold, sums of them would leave exact arithmetic.
+void CheckRange(std::initializer_list<std::int64_t> values, const char* what) {
+    for (const std::int64_t v : values)
+        if (v > kMaxCoordinate || v < -kMaxCoordinate)
+            throw EKELArgumentOutOfRange(std::string(what) + " has a coordinate or length beyond " +
+                                         std::to_string(kMaxCoordinate / 1000) + " mm");
+}
 
 }  // namespace
 
@@ -50,20 +84,15 @@ std::unique_ptr<THostLabel> THostLabel::Open(const std::string& path) {
 
 // ------------------------------------------------------------------ creation
 
-bool THostLabel::IsKindAvailable(TKELItemType kind) {
-    return kind == TKELItemType::itPoint || kind == TKELItemType::itLine || kind == TKELItemType::itPolyLine;
-}
+bool THostLabel::IsKindAvailable(TKELItemType kind) { return MakerOf(kind) != nullptr; }
 
 TLVXBaseItem* THostLabel::NewItemOfKind(std::int32_t kind) {
     if (kind <= 0 || kind > kLastKind) throw EHostFormatError("unknown item kind " + std::to_string(kind));
-    switch (static_cast<TKELItemType>(kind)) {
-        case TKELItemType::itPoint: return CreateItem<THostPoint>();
-        case TKELItemType::itLine: return CreateItem<THostLine>();
-        case TKELItemType::itPolyLine: return CreateItem<THostPolyLine>();
-        default:
-            throw EHostKindError("item kind " + Utils::NameItem(static_cast<TKELItemType>(kind)) + " (" +
-                                 std::to_string(kind) + ") is not available in this build");
-    }
+    const auto* maker = MakerOf(static_cast<TKELItemType>(kind));
+    if (!maker)
+        throw EHostKindError("item kind " + Utils::NameItem(static_cast<TKELItemType>(kind)) + " (" +
+                             std::to_string(kind) + ") is not available in this build");
+    return maker->make(*this);
 }
 
 TLVXBaseItem* THostLabel::NewPoint(std::int64_t x, std::int64_t y) {
@@ -90,6 +119,20 @@ TLVXBaseItem* THostLabel::NewPolyLine(const std::int64_t* coordinates, std::int3
     auto* item = CreateItem<THostPolyLine>(GetActiveLayer(), count);
     for (std::int32_t i = 0; i < count; ++i) item->SetBase(i + 1, coordinates[2 * i], coordinates[2 * i + 1]);
     item->UpdateBounds();
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                                  F2d::TKELFlowType type) {
+    CheckRange({x, y, width, height}, "a flow shape");
+    if (static_cast<int>(type) >= F2d::kFlowTypeCount)
+        throw EKELArgumentOutOfRange("flow type " + std::to_string(static_cast<int>(type)) + " does not exist");
+    auto* item = CreateItem<THostFlow>(GetActiveLayer());
+    item->SetBase(1, x, y);
+    item->SetBase(2, x + width, y + height);
+    item->SetFlowType(type);
+    item->UpdateBounds();
+    LayOutText(*item);
     return item;
 }
 

@@ -9,6 +9,7 @@
 // read into this one. Open() gives that fresh document directly.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "core/enums.h"
 #include "core/item_kinds.h"
+#include "diagrams/flow_type.h"
 #include "document/base_label.h"
 #include "host/host_items.h"
 #include "json/json.h"
@@ -49,11 +51,26 @@ public:
     Base::TLVXBaseItem* NewLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // Flat coordinates x0, y0, x1, y1, ... up to and including index `last`.
     Base::TLVXBaseItem* NewPolyLine(const std::int64_t* coordinates, std::int32_t last);
+    // A flowchart shape of the type with its top-left corner at (x, y).
+    Base::TLVXBaseItem* NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                                F2d::TKELFlowType type);
     // An empty item of the kind for a reader to fill in. Raises
     // EHostKindError for a kind this host cannot create and
     // EHostFormatError for a value that is no kind at all.
     Base::TLVXBaseItem* NewItemOfKind(std::int32_t kind);
     static bool IsKindAvailable(Types::TKELItemType kind);
+
+    // ------------------------------------------------------------ text layout
+    // Measures the text of a text-bearing item and writes the result back
+    // into it (for a flow shape: its line placements and font metrics). The
+    // host items call it whenever a change asks them to be recalculated and
+    // when they are created; without one set, texts keep the placements they
+    // have (those read from a file, or none).
+    using TTextLayout = std::function<void(Base::TLVXBaseItem& item)>;
+    void SetTextLayout(TTextLayout layout) { fTextLayout = std::move(layout); }
+    void LayOutText(Base::TLVXBaseItem& item) const {
+        if (fTextLayout) fTextLayout(item);
+    }
 
     // ---------------------------------------------------- engine's host contract
     std::vector<Base::TLVXBaseItem*> CreateElementFromStream(Persistence::TKELReader& reader, std::int32_t version,
@@ -96,6 +113,7 @@ private:
     void AbandonRead();
 
     TSvgCanvas* fCanvas = nullptr;
+    TTextLayout fTextLayout;
     std::vector<std::uint8_t> fClipboard;
     // Items rebuilt by the stream being read, so that a failing read can
     // take them out again.

@@ -12,21 +12,18 @@ namespace {
 using Types::TKELExportSVG;
 using Utils::TExSVG;
 
-// Fragments are written in paper millimetres, which is what the assembled
-// document's view box counts in.
 constexpr TKELExportSVG kMode = TKELExportSVG::svFactorPx;
 constexpr double kFactor = 1.0;
+
+}  // namespace
 
 TSvgCanvas* CanvasOf(const Base::TLVXBaseItem& item) {
     auto* host = dynamic_cast<THostLabel*>(item.Owner());
     return host ? host->Canvas() : nullptr;
 }
 
-// The engine writes identifiers into the id attribute as they are; one
-// that XML would misread is left out rather than breaking the document.
+// The engine writes identifiers into the id attribute as they are.
 bool IdIsXmlSafe(const std::string& id) { return id.find_first_of("\"<>&'") == std::string::npos; }
-
-}  // namespace
 
 THostPoint::THostPoint(Base::TLVXBaseLabel* owner) : TLVXBasePoint(owner) {
     // The base names every point "Point"; a numbered name keeps a second
@@ -48,14 +45,9 @@ void THostPoint::Paint(const Types::TLVXBaseDraw&) {
 }
 void THostPoint::PrintItem(const Types::TLVXBaseDraw& drw) { Paint(drw); }
 
-void THostLine::Paint(const Types::TLVXBaseDraw&) {
-    if (auto* canvas = CanvasOf(*this)) WriteSVG(canvas->defs, canvas->body, kMode, kFactor, IdIsXmlSafe(fID));
+void THostFlow::CalcValues(std::int16_t mode) {
+    TLVXBaseFlow::CalcValues(mode);
+    if (auto* host = dynamic_cast<THostLabel*>(fOwner)) host->LayOutText(*this);
 }
-void THostLine::PrintItem(const Types::TLVXBaseDraw& drw) { Paint(drw); }
-
-void THostPolyLine::Paint(const Types::TLVXBaseDraw&) {
-    if (auto* canvas = CanvasOf(*this)) WriteSVG(canvas->defs, canvas->body, kMode, kFactor, IdIsXmlSafe(fID));
-}
-void THostPolyLine::PrintItem(const Types::TLVXBaseDraw& drw) { Paint(drw); }
 
 }  // namespace Kel::Host

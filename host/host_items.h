@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/base_item.h"
+#include "items/flow/base_flow.h"
 #include "items/lines/base_line.h"
 #include "items/lines/base_polyline.h"
 
@@ -18,6 +19,29 @@ namespace Kel::Host {
 struct TSvgCanvas {
     std::vector<std::string> defs;
     std::vector<std::string> body;
+};
+
+// The canvas of the pass the item's document is painting, or nullptr.
+TSvgCanvas* CanvasOf(const Base::TLVXBaseItem& item);
+// Whether an identifier can be written into an id attribute as it is; one
+// that XML would misread is left out rather than breaking the document.
+bool IdIsXmlSafe(const std::string& id);
+
+// The engine's kinds that write their own fragment: painting hands the
+// canvas to their writer, in paper millimetres (the assembled document's
+// view box counts in them).
+template <class Item>
+class THostPainted : public Item {
+public:
+    using Item::Item;
+
+protected:
+    void Paint(const Types::TLVXBaseDraw&) override {
+        if (auto* canvas = CanvasOf(*this))
+            this->WriteSVG(canvas->defs, canvas->body, Types::TKELExportSVG::svFactorPx, 1.0,
+                           IdIsXmlSafe(this->GetID()));
+    }
+    void PrintItem(const Types::TLVXBaseDraw& drw) override { Paint(drw); }
 };
 
 class THostPoint : public Base::TLVXBasePoint {
@@ -31,22 +55,15 @@ protected:
     void PrintItem(const Types::TLVXBaseDraw& drw) override;
 };
 
-class THostLine : public Base::TLVXBaseLine {
+using THostLine = THostPainted<Base::TLVXBaseLine>;
+using THostPolyLine = THostPainted<Base::TLVXBasePolyLine>;
+
+// A flowchart shape. Its text placements come from the document's text
+// layout, run whenever a change asks the shape to be recalculated.
+class THostFlow : public THostPainted<Base::TLVXBaseFlow> {
 public:
-    using TLVXBaseLine::TLVXBaseLine;
-
-protected:
-    void Paint(const Types::TLVXBaseDraw& drw) override;
-    void PrintItem(const Types::TLVXBaseDraw& drw) override;
-};
-
-class THostPolyLine : public Base::TLVXBasePolyLine {
-public:
-    using TLVXBasePolyLine::TLVXBasePolyLine;
-
-protected:
-    void Paint(const Types::TLVXBaseDraw& drw) override;
-    void PrintItem(const Types::TLVXBaseDraw& drw) override;
+    using THostPainted::THostPainted;
+    void CalcValues(std::int16_t mode) override;
 };
 
 }  // namespace Kel::Host

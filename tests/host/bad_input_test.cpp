@@ -63,6 +63,7 @@ TEST(HostBadJson, EveryCaseIsRefusedWithAClearMessage) {
         {"layers not objects", R"({"Layers":[1]})", "Layers[0] is not an object"},
         {"label beyond any paper", R"({"Measures":{"LabelWidth":1e9}})", "larger than any paper"},
         {"polyline beyond its record", manyVertices, "vertices"},
+        {"unknown flow type", WithItems(R"({"Type":17,"FlowType":99})"), "FlowType 99"},
     };
     for (const auto& c : cases) {
         THostLabel doc;
@@ -115,14 +116,7 @@ TEST(HostBadBinary, ForgedHeadersCountsAndTails) {
     ExpectRefused(patched(8, {0x0F, 0x27, 0, 0}), "version 9999", "version 9999");
     ExpectRefused(patched(8, {0, 0, 0, 0x80}), "negative version", "version");
     // The item count sits just before the item records, which end the file.
-    std::size_t records = 0;
-    const auto sample = HostTest::MakeSample();
-    for (const auto& item : sample->Items()) {
-        Persistence::TKELWriter w;
-        item->WriteData(w);
-        records += w.Size();
-    }
-    const std::size_t countAt = good.size() - records - 4;
+    const std::size_t countAt = good.size() - HostTest::ItemRecordBytes(*HostTest::MakeSample()) - 4;
     ASSERT_EQ(good[countAt], 4);
     ExpectRefused(patched(countAt, {0xFF, 0xFF, 0xFF, 0x7F}), "item count beyond the file", "impossible count");
     ExpectRefused(patched(countAt, {0xFF, 0xFF, 0xFF, 0xFF}), "negative item count", "impossible count");
@@ -140,19 +134,7 @@ TEST(HostBadBinary, CoordinatesBeyondRangeAreRefused) {
 // Any single damaged byte either reads or is refused; the sanitizers watch
 // for anything worse.
 TEST(HostBadBinary, SingleByteDamageNeverCrashes) {
-    const auto good = SampleBinary();
-    for (std::size_t i = 8; i < good.size(); ++i) {
-        for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {
-            auto bytes = good;
-            bytes[i] = value;
-            THostLabel doc;
-            try {
-                doc.ReadBinary(bytes);
-            } catch (const EKELError&) {
-                EXPECT_EQ(doc.GetItemsCount(), 0);
-            }
-        }
-    }
+    HostTest::ExpectByteDamageIsHarmless(SampleBinary(), 8, {0x00, 0x7F, 0xFF});
 }
 
 }  // namespace

@@ -71,22 +71,10 @@ TEST(HostCreation, HalfPairsAndMissingKindsAreRefusedClearly) {
 // Each format read back into a fresh document writes the same bytes again,
 // and a trip through the other format changes nothing either.
 TEST(HostFormats, RoundTripsAreLossless) {
-    const auto sample = MakeSample();
-    const std::string json = sample->ToJsonText(false);
-    const std::vector<std::uint8_t> binary = sample->ToBinary();
-
-    THostLabel fromJson;
-    fromJson.ReadJsonText(json);
-    EXPECT_EQ(fromJson.ToJsonText(false), json);
-    EXPECT_EQ(fromJson.ToBinary(), binary);
-
-    THostLabel fromBinary;
-    fromBinary.ReadBinary(binary);
-    EXPECT_EQ(fromBinary.ToBinary(), binary);
-    EXPECT_EQ(fromBinary.ToJsonText(false), json);
-    EXPECT_EQ(fromBinary.GetItemsCount(), 4);
-    EXPECT_EQ(fromBinary.GetUnits(), Types::TKELUnits::unCM);
-    EXPECT_EQ(fromBinary.GetLayer(2)->GetName(), "Hidden");
+    const auto fromBinary = HostTest::ExpectLosslessTrips(*MakeSample());
+    EXPECT_EQ(fromBinary->GetItemsCount(), 4);
+    EXPECT_EQ(fromBinary->GetUnits(), Types::TKELUnits::unCM);
+    EXPECT_EQ(fromBinary->GetLayer(2)->GetName(), "Hidden");
 }
 
 TEST(HostFormats, BinaryFileStartsWithItsSignatureThenTheVersion) {

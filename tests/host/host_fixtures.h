@@ -2,12 +2,20 @@
 
 // Small drawings the host tests share.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/layer.h"
+#include "core/errors.h"
 #include "host/host_document.h"
+#include "persistence/binary_stream.h"
+#include "items/flow/base_flow.h"
 #include "items/lines/base_polyline.h"
 
 namespace HostTest {
@@ -39,6 +47,89 @@ inline std::unique_ptr<THostLabel> MakeSample() {
     doc->NewLine(0, 0, 60'000, 35'000)->SetColor(0xFF0000FFu);
     doc->SetActiveLayer(1);
     return doc;
+}
+
+// One item kind of the host: how to create one and what it paints.
+struct KindCase {
+    const char* name;  // as the drawing summary counts it
+    Kel::Types::TKELItemType kind;
+    // Creates the item on the active layer inside the box (10, 10) ... (40, 30) mm.
+    std::function<Kel::Base::TLVXBaseItem*(THostLabel&)> make;
+    const char* element;  // the start of the element its fragment paints first
+};
+
+inline std::vector<KindCase> KindCases() {
+    using namespace Kel;
+    using Types::TKELItemType;
+    return {
+        {"FlowDiagram", TKELItemType::itFlow,
+         [](THostLabel& doc) {
+             auto* flow = static_cast<Base::TLVXBaseFlow*>(doc.NewFlow(10'000, 10'000, 30'000, 20'000, F2d::TKELFlowType::ftDecision));
+             flow->SetText("Ready?");
+             flow->SetBold(true);
+             flow->SetFilled(true);
+             flow->SetBackColor(0xFFFFE080u);
+             flow->SetPenWidth(0.8f);
+             flow->SetTextPoints({{1, 6, 18'000, 21'000}});
+             return flow;
+         },
+         "<polygon"},
+    };
+}
+
+// A drawing (on its default 60 mm x 35 mm label) holding one item of the kind.
+inline std::unique_ptr<THostLabel> MakeOneOf(const KindCase& c) {
+    auto doc = std::make_unique<THostLabel>();
+    doc->SetEditorMode(Kel::Types::TKELEditorMode::emDrawing);
+    c.make(*doc);
+    return doc;
+}
+
+// Each format read back into a fresh document writes the same bytes again,
+// and a trip through the other format changes nothing either. Returns the
+// copy read from the binary form.
+inline std::unique_ptr<THostLabel> ExpectLosslessTrips(const THostLabel& doc) {
+    const std::string json = doc.ToJsonText(false);
+    const std::vector<std::uint8_t> binary = doc.ToBinary();
+    THostLabel fromJson;
+    fromJson.ReadJsonText(json);
+    EXPECT_EQ(fromJson.ToJsonText(false), json);
+    EXPECT_EQ(fromJson.ToBinary(), binary);
+    auto fromBinary = std::make_unique<THostLabel>();
+    fromBinary->ReadBinary(binary);
+    EXPECT_EQ(fromBinary->ToBinary(), binary);
+    EXPECT_EQ(fromBinary->ToJsonText(false), json);
+    return fromBinary;
+}
+
+// The bytes the item records take at the end of the binary form.
+inline std::size_t ItemRecordBytes(const THostLabel& doc) {
+    std::size_t records = 0;
+    for (const auto& item : doc.Items()) {
+        Kel::Persistence::TKELWriter w;
+        item->WriteData(w);
+        records += w.Size();
+    }
+    return records;
+}
+
+// Every byte from `first` on set to each value in turn: the drawing either
+// reads or is refused with the document left empty, never worse (the
+// sanitizers watch for that).
+inline void ExpectByteDamageIsHarmless(const std::vector<std::uint8_t>& good, std::size_t first,
+                                       std::initializer_list<std::uint8_t> values) {
+    for (std::size_t i = first; i < good.size(); ++i) {
+        for (const std::uint8_t value : values) {
+            auto bytes = good;
+            bytes[i] = value;
+            THostLabel doc;
+            try {
+                doc.ReadBinary(bytes);
+            } catch (const Kel::EKELError&) {
+                EXPECT_EQ(doc.GetItemsCount(), 0) << "byte " << i;
+            }
+        }
+    }
 }
 
 }  // namespace HostTest

@@ -1,0 +1,147 @@
+// Every item kind of the host, one table: creation, both file formats,
+// the clipboard, and painting checked by rsvg-convert.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/layer.h"
+#include "host/drawing_summary.h"
+#include "host/host_document.h"
+#include "host/host_errors.h"
+#include "host_fixtures.h"
+#include "svg_raster.h"
+
+namespace {
+
+using namespace Kel;
+using HostTest::KindCase;
+using HostTest::KindCases;
+using HostTest::MakeOneOf;
+using Kel::Host::THostLabel;
+
+TEST(HostKinds, EachKindIsCreatedOnTheActiveLayer) {
+    for (const auto& c : KindCases()) {
+        SCOPED_TRACE(c.name);
+        THostLabel doc;
+        Base::TLVXLayer* second = doc.AddLayer();
+        doc.SetActiveLayer(2);
+        EXPECT_TRUE(THostLabel::IsKindAvailable(c.kind));
+        auto* item = c.make(doc);
+        EXPECT_EQ(item->GetItemType(), c.kind);
+        EXPECT_EQ(item->GetLayer(), second);
+        EXPECT_EQ(Utils::NameItem(item->GetItemType()), c.name);
+        auto* empty = doc.NewItemOfKind(static_cast<std::int32_t>(c.kind));
+        EXPECT_EQ(empty->GetItemType(), c.kind);
+        EXPECT_EQ(doc.GetItemsCount(), 2);
+    }
+}
+
+// Both formats read back losslessly, and the copy's summary is the original's.
+TEST(HostKinds, EachKindSurvivesBothFormats) {
+    for (const auto& c : KindCases()) {
+        SCOPED_TRACE(c.name);
+        const auto doc = MakeOneOf(c);
+        const auto copy = HostTest::ExpectLosslessTrips(*doc);
+        // The summary tells the version read; the original was never read.
+        auto expected = Host::DrawingSummary(*doc);
+        expected.Set("version", std::int64_t{copy->GetReadedVer()});
+        EXPECT_EQ(Host::DrawingSummary(*copy).ToString(), expected.ToString());
+        EXPECT_EQ(Host::DrawingSummary(*copy).GetObject("items").GetInt(c.name), 1);
+    }
+}
+
+TEST(HostKinds, EachKindPastesAsANewItem) {
+    for (const auto& c : KindCases()) {
+        SCOPED_TRACE(c.name);
+        auto doc = MakeOneOf(c);
+        doc->SelectItem(doc->GetItem(1));
+        doc->CopyToClipboard();
+        doc->PasteSelection();
+        ASSERT_EQ(doc->GetItemsCount(), 2);
+        EXPECT_EQ(doc->GetItem(2)->GetItemType(), c.kind);
+        EXPECT_NE(doc->GetItem(2)->GetID(), doc->GetItem(1)->GetID());
+    }
+}
+
+// The renderer draws the item inside its box and nothing elsewhere.
+TEST(HostKinds, EachKindRendersInsideItsBox) {
+    if (!HostTest::HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
+    for (const auto& c : KindCases()) {
+        SCOPED_TRACE(c.name);
+        auto doc = MakeOneOf(c);
+        const std::string svg = doc->RenderSVG();
+        EXPECT_NE(svg.find(c.element), std::string::npos) << svg;
+        const HostTest::TImage image = HostTest::Render(svg);
+        ASSERT_EQ(image.width, 60u);
+        ASSERT_EQ(image.height, 35u);
+        std::size_t inside = 0;
+        for (std::uint32_t y = 0; y < image.height; ++y) {
+            for (std::uint32_t x = 0; x < image.width; ++x) {
+                if (image.At(x, y)[3] == 0) continue;
+                const bool inBox = x >= 9 && x <= 41 && y >= 9 && y <= 31;
+                EXPECT_TRUE(inBox) << "painted at " << x << ", " << y << "\n" << svg;
+                if (!inBox) return;
+                ++inside;
+            }
+        }
+        EXPECT_GT(inside, 20u) << svg;
+    }
+}
+
+// A drawing of every kind: any cut of its item records is refused, and any
+// single damaged byte in them either reads or is refused, never worse.
+TEST(HostKinds, DamagedRecordsOfEveryKindAreRefused) {
+    THostLabel all;
+    for (const auto& c : KindCases()) c.make(all);
+    const auto good = all.ToBinary();
+    const std::size_t first = good.size() - HostTest::ItemRecordBytes(all);
+    for (std::size_t n = first; n < good.size(); ++n) {
+        THostLabel doc;
+        EXPECT_THROW(doc.ReadBinary(std::span(good.data(), n)), EKELError) << n << " bytes";
+        EXPECT_EQ(doc.GetItemsCount(), 0);
+    }
+    HostTest::ExpectByteDamageIsHarmless(good, first, {0x00, 0xFF});
+}
+
+// The flow shape asks the document's text layout for its placements when
+// it is created and whenever a change needs them anew (at the end of the
+// update bracket around the change).
+TEST(HostTextLayout, FlowShapesAskTheDocumentsLayout) {
+    THostLabel doc;
+    int calls = 0;
+    doc.SetTextLayout([&](Base::TLVXBaseItem& item) {
+        ++calls;
+        auto& flow = dynamic_cast<Base::TLVXBaseFlow&>(item);
+        const auto length = static_cast<std::int32_t>(flow.GetText().size());
+        flow.SetTextPoints({{1, length, flow.GetPoint(1).bX, flow.GetPoint(2).bY}});
+    });
+    auto* flow = static_cast<Base::TLVXBaseFlow*>(doc.NewFlow(0, 0, 20'000, 10'000, F2d::TKELFlowType::ftProcess));
+    EXPECT_GE(calls, 1);
+    const int before = calls;
+    doc.BeginUpdate(true);
+    flow->SetText("Stop");
+    doc.EndUpdate();
+    EXPECT_GT(calls, before);
+    ASSERT_EQ(flow->TextPoints().size(), 1u);
+    EXPECT_EQ(flow->TextPoints()[0].ToPos, 4);
+    EXPECT_NE(doc.RenderSVG().find(">Stop</text>"), std::string::npos);
+    // Without a layout the placements stay as they are.
+    THostLabel plain;
+    auto* quiet = static_cast<Base::TLVXBaseFlow*>(plain.NewFlow(0, 0, 20'000, 10'000, F2d::TKELFlowType::ftProcess));
+    plain.BeginUpdate(true);
+    quiet->SetText("Go");
+    plain.EndUpdate();
+    EXPECT_TRUE(quiet->TextPoints().empty());
+}
+
+TEST(HostKinds, CreationRefusesValuesNoDrawingHolds) {
+    THostLabel doc;
+    EXPECT_THROW(doc.NewFlow(0, 0, Host::kMaxCoordinate + 1, 10, F2d::TKELFlowType::ftProcess), EKELArgumentOutOfRange);
+    EXPECT_THROW(doc.NewFlow(0, 0, 10, 10, static_cast<F2d::TKELFlowType>(200)), EKELArgumentOutOfRange);
+    EXPECT_EQ(doc.GetItemsCount(), 0);
+}
+
+}  // namespace
