@@ -2,6 +2,7 @@
 // reference host's document.
 #include "host/host_document.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "document/layer.h"
 #include "host/file_io.h"
 #include "host/host_errors.h"
+#include "items/lines/base_polyline.h"
 #include "persistence/binary_stream.h"
 #include "persistence/format_version.h"
 
@@ -36,6 +38,12 @@ constexpr TKindMaker kKindMakers[] = {
     {TKELItemType::itPoint, MakeEmpty<THostPoint>},
     {TKELItemType::itLine, MakeEmpty<THostLine>},
     {TKELItemType::itPolyLine, MakeEmpty<THostPolyLine>},
+    {TKELItemType::itRectangle, MakeEmpty<THostRectangle>},
+    {TKELItemType::itPolygon, MakeEmpty<THostPolygon>},
+    {TKELItemType::itCircle, MakeEmpty<THostCircle>},
+    {TKELItemType::itEllipse, MakeEmpty<THostEllipse>},
+    {TKELItemType::itSector, MakeEmpty<THostSector>},
+    {TKELItemType::itBezier, MakeEmpty<THostBezier>},
     {TKELItemType::itFlow, MakeEmpty<THostFlow>},
 };
 
@@ -52,6 +60,40 @@ void CheckRange(std::initializer_list<std::int64_t> values, const char* what) {
         if (v > kMaxCoordinate || v < -kMaxCoordinate)
             throw EKELArgumentOutOfRange(std::string(what) + " has a coordinate or length beyond " +
                                          std::to_string(kMaxCoordinate / 1000) + " mm");
+}
+
+// The vertices of a flat x0, y0, x1, y1, ... array that ends at index `last`.
+std::vector<Types::TKELPto> Vertices(const std::int64_t* coordinates, std::int32_t last, const char* what) {
+    if (!coordinates || last < 1 || last % 2 == 0)
+        throw EKELArgumentOutOfRange(std::string(what) + " needs whole x, y pairs, not " + std::to_string(last + 1) +
+                                     " coordinates");
+    const std::int32_t count = (last + 1) / 2;
+    if (count > Base::TLVXBasePolyLine::kMaxVertices)
+        throw EKELArgumentOutOfRange(std::string(what) + " has at most " +
+                                     std::to_string(Base::TLVXBasePolyLine::kMaxVertices) + " vertices, not " +
+                                     std::to_string(count));
+    std::vector<Types::TKELPto> points(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        CheckRange({coordinates[2 * i], coordinates[2 * i + 1]}, what);
+        points[static_cast<std::size_t>(i)] = Types::TKELPto(coordinates[2 * i], coordinates[2 * i + 1]);
+    }
+    return points;
+}
+
+// A box-shaped item from its top-left corner and its size.
+template <class T>
+T* PlaceInBox(THostLabel& document, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+              const char* what) {
+    CheckRange({x, y, width, height}, what);
+    auto* item = document.CreateItem<T>(document.GetActiveLayer());
+    item->SetBase(1, x, y);
+    item->SetBase(2, x + width, y + height);
+    item->UpdateBounds();
+    return item;
+}
+
+void CheckRadius(std::int64_t radius, const char* what) {
+    if (radius < 0) throw EKELArgumentOutOfRange(std::string(what) + " has a negative radius");
 }
 
 }  // namespace
@@ -112,26 +154,64 @@ TLVXBaseItem* THostLabel::NewLine(std::int64_t x1, std::int64_t y1, std::int64_t
 }
 
 TLVXBaseItem* THostLabel::NewPolyLine(const std::int64_t* coordinates, std::int32_t last) {
-    if (!coordinates || last < 1 || last % 2 == 0)
-        throw EKELArgumentOutOfRange("a polyline needs whole x, y pairs, not " + std::to_string(last + 1) +
-                                     " coordinates");
-    const std::int32_t count = (last + 1) / 2;
-    auto* item = CreateItem<THostPolyLine>(GetActiveLayer(), count);
-    for (std::int32_t i = 0; i < count; ++i) item->SetBase(i + 1, coordinates[2 * i], coordinates[2 * i + 1]);
+    const auto points = Vertices(coordinates, last, "a polyline");
+    auto* item = CreateItem<THostPolyLine>(GetActiveLayer(), static_cast<std::int32_t>(points.size()));
+    item->AssignPoints(points);
     item->UpdateBounds();
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewRectangle(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+    return PlaceInBox<THostRectangle>(*this, x, y, width, height, "a rectangle");
+}
+
+TLVXBaseItem* THostLabel::NewPolygon(const std::int64_t* coordinates, std::int32_t last) {
+    const auto points = Vertices(coordinates, last, "a polygon");
+    auto* item = CreateItem<THostPolygon>(GetActiveLayer(), static_cast<std::int32_t>(points.size()));
+    item->AssignPoints(points);
+    item->UpdateBounds();
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewBezier(const std::int64_t* coordinates, std::int32_t last) {
+    const auto points = Vertices(coordinates, last, "a Bézier curve");
+    auto* item = CreateItem<THostBezier>(GetActiveLayer());
+    item->AssignPoints(points);
+    item->UpdateBounds();
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewCircle(std::int64_t centerX, std::int64_t centerY, std::int64_t radius) {
+    CheckRadius(radius, "a circle");
+    CheckRange({centerX, centerY, radius}, "a circle");
+    return PlaceInBox<THostCircle>(*this, centerX - radius, centerY - radius, 2 * radius, 2 * radius, "a circle");
+}
+
+TLVXBaseItem* THostLabel::NewEllipse(std::int64_t centerX, std::int64_t centerY, std::int64_t radiusX,
+                                     std::int64_t radiusY) {
+    CheckRadius(std::min(radiusX, radiusY), "an ellipse");
+    CheckRange({centerX, centerY, radiusX, radiusY}, "an ellipse");
+    return PlaceInBox<THostEllipse>(*this, centerX - radiusX, centerY - radiusY, 2 * radiusX, 2 * radiusY,
+                                    "an ellipse");
+}
+
+TLVXBaseItem* THostLabel::NewSector(std::int64_t centerX, std::int64_t centerY, std::int64_t radius, float startAngle,
+                                    float sweepAngle) {
+    CheckRadius(radius, "a sector");
+    CheckRange({centerX, centerY, radius}, "a sector");
+    auto* item =
+        PlaceInBox<THostSector>(*this, centerX - radius, centerY - radius, 2 * radius, 2 * radius, "a sector");
+    item->SetAngleStart(startAngle);
+    item->SetAngleGap(sweepAngle);
     return item;
 }
 
 TLVXBaseItem* THostLabel::NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                   F2d::TKELFlowType type) {
-    CheckRange({x, y, width, height}, "a flow shape");
     if (static_cast<int>(type) >= F2d::kFlowTypeCount)
         throw EKELArgumentOutOfRange("flow type " + std::to_string(static_cast<int>(type)) + " does not exist");
-    auto* item = CreateItem<THostFlow>(GetActiveLayer());
-    item->SetBase(1, x, y);
-    item->SetBase(2, x + width, y + height);
+    auto* item = PlaceInBox<THostFlow>(*this, x, y, width, height, "a flow shape");
     item->SetFlowType(type);
-    item->UpdateBounds();
     LayOutText(*item);
     return item;
 }

@@ -51,6 +51,18 @@ public:
     Base::TLVXBaseItem* NewLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // Flat coordinates x0, y0, x1, y1, ... up to and including index `last`.
     Base::TLVXBaseItem* NewPolyLine(const std::int64_t* coordinates, std::int32_t last);
+    // Closed shapes. Polygons and Bézier curves take flat coordinates as
+    // polylines do (a curve: its start, then two control points and an end
+    // point per segment); a sector runs from the start angle through the
+    // sweep, in degrees.
+    Base::TLVXBaseItem* NewRectangle(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    Base::TLVXBaseItem* NewPolygon(const std::int64_t* coordinates, std::int32_t last);
+    Base::TLVXBaseItem* NewBezier(const std::int64_t* coordinates, std::int32_t last);
+    Base::TLVXBaseItem* NewCircle(std::int64_t centerX, std::int64_t centerY, std::int64_t radius);
+    Base::TLVXBaseItem* NewEllipse(std::int64_t centerX, std::int64_t centerY, std::int64_t radiusX,
+                                   std::int64_t radiusY);
+    Base::TLVXBaseItem* NewSector(std::int64_t centerX, std::int64_t centerY, std::int64_t radius,
+                                  float startAngle = 0.0f, float sweepAngle = 360.0f);
     // A flowchart shape of the type with its top-left corner at (x, y).
     Base::TLVXBaseItem* NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                 F2d::TKELFlowType type);

@@ -11,6 +11,12 @@
 #include "items/flow/base_flow.h"
 #include "items/lines/base_line.h"
 #include "items/lines/base_polyline.h"
+#include "items/shapes/base_bezier.h"
+#include "items/shapes/base_circle.h"
+#include "items/shapes/base_ellipse.h"
+#include "items/shapes/base_polygon.h"
+#include "items/shapes/base_rectangle.h"
+#include "items/shapes/base_sector.h"
 
 namespace Kel::Host {
 
@@ -57,6 +63,13 @@ protected:
 
 using THostLine = THostPainted<Base::TLVXBaseLine>;
 using THostPolyLine = THostPainted<Base::TLVXBasePolyLine>;
+
+using THostRectangle = THostPainted<Base::TLVXBaseRectangle>;
+using THostPolygon = THostPainted<Base::TLVXBasePolygon>;
+using THostCircle = THostPainted<Base::TLVXBaseCircle>;
+using THostEllipse = THostPainted<Base::TLVXBaseEllipse>;
+using THostSector = THostPainted<Base::TLVXBaseSector>;
+using THostBezier = THostPainted<Base::TLVXBaseBezier>;
 
 // A flowchart shape. Its text placements come from the document's text
 // layout, run whenever a change asks the shape to be recalculated.

@@ -17,6 +17,8 @@
 #include "persistence/binary_stream.h"
 #include "items/flow/base_flow.h"
 #include "items/lines/base_polyline.h"
+#include "items/shapes/base_bezier.h"
+#include "items/shapes/base_rectangle.h"
 
 namespace HostTest {
 
@@ -49,6 +51,15 @@ inline std::unique_ptr<THostLabel> MakeSample() {
     return doc;
 }
 
+// A 2-D item with a visible fill and a border thick enough to cover pixels.
+inline Kel::Base::TLVXBaseItem* Filled(Kel::Base::TLVXBaseItem* item) {
+    auto* shape = dynamic_cast<Kel::Base::TLVX2DItem*>(item);
+    shape->SetFilled(true);
+    shape->SetBackColor(0xFF80C0FFu);
+    shape->SetPenWidth(0.5f);
+    return item;
+}
+
 // One item kind of the host: how to create one and what it paints.
 struct KindCase {
     const char* name;  // as the drawing summary counts it
@@ -74,6 +85,35 @@ inline std::vector<KindCase> KindCases() {
              return flow;
          },
          "<polygon"},
+        {"Rectangle", TKELItemType::itRectangle,
+         [](THostLabel& doc) {
+             auto* rect = static_cast<Base::TLVXBaseRectangle*>(doc.NewRectangle(12'000, 12'000, 26'000, 16'000));
+             rect->SetBaseRadio(3'000);
+             rect->SetLineType(Types::TKELineType::ii21);
+             return Filled(rect);
+         },
+         "<rect"},
+        {"Polygon", TKELItemType::itPolygon,
+         [](THostLabel& doc) {
+             const std::int64_t xy[] = {15'000, 28'000, 25'000, 12'000, 38'000, 28'000};
+             return Filled(doc.NewPolygon(xy, 5));
+         },
+         "<polygon"},
+        {"Circle", TKELItemType::itCircle, [](THostLabel& doc) { return Filled(doc.NewCircle(25'000, 20'000, 8'000)); },
+         "<circle"},
+        {"Ellipse", TKELItemType::itEllipse,
+         [](THostLabel& doc) { return Filled(doc.NewEllipse(25'000, 20'000, 13'000, 8'000)); }, "<ellipse"},
+        {"Sector", TKELItemType::itSector,
+         [](THostLabel& doc) { return Filled(doc.NewSector(25'000, 20'000, 9'000, 30.0f, 240.0f)); }, "<path"},
+        {"Bezier", TKELItemType::itBezier,
+         [](THostLabel& doc) {
+             const std::int64_t xy[] = {12'000, 28'000, 15'000, 10'000, 35'000, 10'000, 38'000, 28'000};
+             auto* curve = static_cast<Base::TLVXBaseBezier*>(doc.NewBezier(xy, 7));
+             curve->SetFromType(Types::TKELTermType::ttCircle);
+             curve->SetPenWidth(0.5f);
+             return curve;
+         },
+         "<path"},
     };
 }
 

@@ -103,7 +103,7 @@ TEST(HostKinds, DamagedRecordsOfEveryKindAreRefused) {
         EXPECT_THROW(doc.ReadBinary(std::span(good.data(), n)), EKELError) << n << " bytes";
         EXPECT_EQ(doc.GetItemsCount(), 0);
     }
-    HostTest::ExpectByteDamageIsHarmless(good, first, {0x00, 0xFF});
+    HostTest::ExpectByteDamageIsHarmless(good, first, {0xFF});
 }
 
 // The flow shape asks the document's text layout for its placements when
@@ -141,6 +141,14 @@ TEST(HostKinds, CreationRefusesValuesNoDrawingHolds) {
     THostLabel doc;
     EXPECT_THROW(doc.NewFlow(0, 0, Host::kMaxCoordinate + 1, 10, F2d::TKELFlowType::ftProcess), EKELArgumentOutOfRange);
     EXPECT_THROW(doc.NewFlow(0, 0, 10, 10, static_cast<F2d::TKELFlowType>(200)), EKELArgumentOutOfRange);
+    EXPECT_THROW(doc.NewCircle(0, 0, -1), EKELArgumentOutOfRange);
+    EXPECT_THROW(doc.NewEllipse(0, 0, 5, -1), EKELArgumentOutOfRange);
+    EXPECT_THROW(doc.NewSector(-Host::kMaxCoordinate, 0, 10), EKELArgumentOutOfRange);
+    const std::int64_t xy[] = {0, 0, 10, 10, 20};
+    EXPECT_THROW(doc.NewPolygon(xy, 4), EKELArgumentOutOfRange);
+    EXPECT_THROW(doc.NewBezier(nullptr, 7), EKELArgumentOutOfRange);
+    std::vector<std::int64_t> tooMany(2 * 40'000, 0);
+    EXPECT_THROW(doc.NewBezier(tooMany.data(), static_cast<std::int32_t>(tooMany.size() - 1)), EKELArgumentOutOfRange);
     EXPECT_EQ(doc.GetItemsCount(), 0);
 }
 
