@@ -1,19 +1,21 @@
 // The Mermaid library as an oracle for the Mermaid corpus: parses each FILE.mmd
-// with Mermaid and prints what Mermaid's diagram database holds beside the
-// counts in FILE.expected (what our parser is tested to find). For
+// with Mermaid and prints what Mermaid's diagram database holds beside what
+// our parser finds: the JSON of `LAVIX diagram parse FILE` when the tool is
+// given, else FILE.expected (what our parser is tested to find). For
 // flowcharts the node ids and the edges are compared one by one; for the
 // other kinds Mermaid's counts are printed for a person to judge, since the
 // two models count differently (Mermaid stores activations, loops and notes
 // as sequence messages, for one).
 //
-// usage: node corpus.mjs DIR     (DIR holds the .mmd and .expected files)
+// usage: node corpus.mjs DIR [LAVIX]    (DIR holds the .mmd and .expected files)
+import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync, existsSync } from "node:fs";
 import { join } from "node:path";
 import mermaid from "./dom.mjs";
 
-const dir = process.argv[2];
+const [dir, lavix] = process.argv.slice(2);
 if (!dir) {
-  console.error("usage: node corpus.mjs DIR");
+  console.error("usage: node corpus.mjs DIR [LAVIX]");
   process.exit(2);
 }
 
@@ -21,7 +23,16 @@ if (!dir) {
 const kSignals = new Set([0, 1, 3, 4, 5, 6, 24, 25, 33, 34]);
 const kNote = 2;
 
+function oursFromTool(file) {
+  const model = JSON.parse(execFileSync(lavix, ["diagram", "parse", file], { encoding: "utf8" }));
+  const counts = { nodes: model.nodes.length, edges: model.edges.length,
+                   participants: model.participants.length, events: model.events.length };
+  return { kind: model.kind, counts: Object.fromEntries(Object.entries(counts).map(([k, v]) => [k, String(v)])),
+           nodes: model.nodes.map((n) => n.id), edges: model.edges.map((e) => `${e.from}>${e.to}`) };
+}
+
 function ours(file) {
+  if (lavix) return oursFromTool(file);
   const path = file.replace(/\.mmd$/, ".expected");
   if (!existsSync(path)) return null;
   const lines = readFileSync(path, "utf8").split("\n");

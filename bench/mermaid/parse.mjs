@@ -1,7 +1,10 @@
 // Times the Mermaid library's parser on one text file: parse only (no layout,
 // no rendering), after warm-up parses that also load the diagram's module.
-// Prints one JSON line: milliseconds a parse (median and fastest), the number
-// of timed parses, and what Mermaid found, to show the whole text was read.
+// Prints one JSON line: milliseconds a parse, on the clock and in CPU time
+// (the process's, so the garbage collector's threads count too; on a busy
+// machine the clock also counts the time others had the processor), median
+// and fastest; the number of timed parses; and what Mermaid found, to show
+// that the whole text was read.
 //
 // usage: node parse.mjs FILE [TIMED_PARSES] [WARMUP_PARSES]
 import { readFileSync } from "node:fs";
@@ -17,13 +20,17 @@ const timed = Math.max(1, Number(timedArg));
 const warmup = Math.max(0, Number(warmupArg));
 
 for (let i = 0; i < warmup; ++i) await mermaid.parse(text);
-const times = [];
+const wall = [];
+const cpu = [];
 for (let i = 0; i < timed; ++i) {
   const start = process.hrtime.bigint();
+  const startCpu = process.cpuUsage();
   await mermaid.parse(text);
-  times.push(Number(process.hrtime.bigint() - start) / 1e6);
+  const used = process.cpuUsage(startCpu);
+  wall.push(Number(process.hrtime.bigint() - start) / 1e6);
+  cpu.push((used.user + used.system) / 1e3);
 }
-times.sort((a, b) => a - b);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
 // Counted outside the timed parses.
 const diagram = await mermaid.mermaidAPI.getDiagramFromText(text);
@@ -36,5 +43,5 @@ if (db.getMessages) found.messages = db.getMessages().length;
 
 console.log(JSON.stringify({
   file, type: diagram.type, timed, warmup,
-  median_ms: times[Math.floor((times.length - 1) / 2)], min_ms: times[0], found,
+  median_ms: median(wall), min_ms: Math.min(...wall), median_cpu_ms: median(cpu), min_cpu_ms: Math.min(...cpu), found,
 }));
