@@ -1,11 +1,11 @@
 // The Mermaid library as an oracle for the Mermaid corpus: parses each FILE.mmd
 // with Mermaid and prints what Mermaid's diagram database holds beside what
 // our parser finds: the JSON of `LAVIX diagram parse FILE` when the tool is
-// given, else FILE.expected (what our parser is tested to find). For
-// flowcharts the node ids and the edges are compared one by one; for the
-// other kinds Mermaid's counts are printed for a person to judge, since the
-// two models count differently (Mermaid stores activations, loops and notes
-// as sequence messages, for one).
+// given, else FILE.expected (what our parser is tested to find). Flowcharts
+// are compared node id by node id and edge by edge, sequence diagrams
+// participant by participant and message by message (notes as "note",
+// Mermaid's activations and blocks left out); for the other kinds Mermaid's
+// counts are printed for a person to judge, since the two models differ.
 //
 // usage: node corpus.mjs DIR [LAVIX]    (DIR holds the .mmd and .expected files)
 import { execFileSync } from "node:child_process";
@@ -27,8 +27,11 @@ function oursFromTool(file) {
   const model = JSON.parse(execFileSync(lavix, ["diagram", "parse", file], { encoding: "utf8" }));
   const counts = { nodes: model.nodes.length, edges: model.edges.length,
                    participants: model.participants.length, events: model.events.length };
+  const sequence = model.kind === "dkSequence";
   return { kind: model.kind, counts: Object.fromEntries(Object.entries(counts).map(([k, v]) => [k, String(v)])),
-           nodes: model.nodes.map((n) => n.id), edges: model.edges.map((e) => `${e.from}>${e.to}`) };
+           nodes: sequence ? model.participants.map((p) => p.id) : model.nodes.map((n) => n.id),
+           edges: sequence ? model.events.map((e) => (e.type === "seNote" ? "note" : `${e.from}>${e.to}`))
+                           : model.edges.map((e) => `${e.from}>${e.to}`) };
 }
 
 function ours(file) {
@@ -39,11 +42,12 @@ function ours(file) {
   const field = (name) => lines.find((l) => l.startsWith(name + " "))?.slice(name.length + 1) ?? "";
   const counts = Object.fromEntries(field("counts").split(" ").filter(Boolean).map((kv) => kv.split("=")));
   const list = (name) => field(name).split("; ").filter(Boolean);
-  return {
-    kind: field("kind"), counts,
-    nodes: list("nodes").map((n) => n.match(/^[^[\s]+/)?.[0] ?? n),
-    edges: list("edges").map((e) => e.match(/^\S+/)[0]),
-  };
+  const first = (item) => item.match(/^[^[\s]+/)?.[0] ?? item;
+  if (field("kind") === "dkSequence") {
+    return { kind: field("kind"), counts, nodes: list("participants").map(first),
+             edges: list("events").map((e) => (e.startsWith("note ") ? "note" : first(e).replace(/-+>/, ">"))) };
+  }
+  return { kind: field("kind"), counts, nodes: list("nodes").map(first), edges: list("edges").map(first) };
 }
 
 function count(tree) {
@@ -56,11 +60,9 @@ function mermaidFacts(db, type) {
     return { nodes: [...db.getVertices().keys()], edges: db.getEdges().map((e) => `${e.start}>${e.end}`) };
   }
   if (type === "sequence") {
-    const messages = db.getMessages();
-    return { counts: { participants: db.getActors().size,
-                       signals: messages.filter((m) => kSignals.has(m.type)).length,
-                       notes: messages.filter((m) => m.type === kNote).length,
-                       "all messages": messages.length } };
+    const messages = db.getMessages().filter((m) => kSignals.has(m.type) || m.type === kNote);
+    return { nodes: [...db.getActors().keys()],
+             edges: messages.map((m) => (m.type === kNote ? "note" : `${m.from}>${m.to}`)) };
   }
   if (type.startsWith("class")) return { counts: { classes: size(db.getClasses()), relations: size(db.getRelations()) } };
   if (type.startsWith("state")) return { counts: { states: size(db.getStates()), relations: size(db.getRelations()) } };
@@ -98,6 +100,10 @@ for (const name of readdirSync(dir).filter((f) => f.endsWith(".mmd")).sort()) {
     console.log(`${name}: mermaid ${type}: ${theirs || "(not read)"} | ours ${expected?.kind ?? "?"}: ${oursCounts}`);
     continue;
   }
+  if (!expected) {
+    console.log(`${name}: mermaid ${type}: nodes=${facts.nodes.length} edges=${facts.edges.length} | ours: -`);
+    continue;
+  }
   const problems = [];
   const missingNodes = difference(facts.nodes, expected.nodes);
   const extraNodes = difference(expected.nodes, facts.nodes);
@@ -111,4 +117,4 @@ for (const name of readdirSync(dir).filter((f) => f.endsWith(".mmd")).sort()) {
   console.log(`${name}: mermaid ${type}: nodes=${facts.nodes.length} edges=${facts.edges.length} | ours: ${oursCounts}` +
               (problems.length ? `\n  DISAGREE: ${problems.join("; ")}` : " | same nodes and edges"));
 }
-console.log(`${disagreements} flowchart file(s) disagree`);
+console.log(`${disagreements} flowchart or sequence file(s) disagree`);
