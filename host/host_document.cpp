@@ -45,6 +45,10 @@ constexpr TKindMaker kKindMakers[] = {
     {TKELItemType::itSector, MakeEmpty<THostSector>},
     {TKELItemType::itBezier, MakeEmpty<THostBezier>},
     {TKELItemType::itFlow, MakeEmpty<THostFlow>},
+    {TKELItemType::itBarcode, MakeEmpty<THostBarcode>},
+    {TKELItemType::itPDF417, MakeEmpty<THostPDF417>},
+    {TKELItemType::itDataMatrix, MakeEmpty<THostDataMatrix>},
+    {TKELItemType::itQRCode, MakeEmpty<THostQRCode>},
 };
 
 const TKindMaker* MakerOf(TKELItemType kind) {
@@ -89,6 +93,17 @@ T* PlaceInBox(THostLabel& document, std::int64_t x, std::int64_t y, std::int64_t
     item->SetBase(1, x, y);
     item->SetBase(2, x + width, y + height);
     item->UpdateBounds();
+    return item;
+}
+
+// A barcode kind at point 1, its symbol encoded from the text.
+template <class T>
+T* PlaceSymbol(THostLabel& document, std::int64_t x, std::int64_t y, const std::string& text, const char* what) {
+    CheckRange({x, y}, what);
+    auto* item = document.CreateItem<T>(document.GetActiveLayer());
+    item->SetBase(1, x, y);
+    item->SetCode(text);
+    item->UpdatePoints();
     return item;
 }
 
@@ -204,6 +219,27 @@ TLVXBaseItem* THostLabel::NewSector(std::int64_t centerX, std::int64_t centerY, 
     item->SetAngleStart(startAngle);
     item->SetAngleGap(sweepAngle);
     return item;
+}
+
+TLVXBaseItem* THostLabel::NewBarcode(std::int64_t x, std::int64_t y, const std::string& text,
+                                     Types::TKELBarType type) {
+    if (static_cast<int>(type) >= Types::BarTypeCount)
+        throw EKELArgumentOutOfRange("barcode type " + std::to_string(static_cast<int>(type)) + " does not exist");
+    auto* item = PlaceSymbol<THostBarcode>(*this, x, y, text, "a barcode");
+    item->SetCodeType(type);
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewPDF417(std::int64_t x, std::int64_t y, const std::string& text) {
+    return PlaceSymbol<THostPDF417>(*this, x, y, text, "a PDF417 symbol");
+}
+
+TLVXBaseItem* THostLabel::NewDataMatrix(std::int64_t x, std::int64_t y, const std::string& text) {
+    return PlaceSymbol<THostDataMatrix>(*this, x, y, text, "a Data Matrix symbol");
+}
+
+TLVXBaseItem* THostLabel::NewQRCode(std::int64_t x, std::int64_t y, const std::string& text) {
+    return PlaceSymbol<THostQRCode>(*this, x, y, text, "a QR Code symbol");
 }
 
 TLVXBaseItem* THostLabel::NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,

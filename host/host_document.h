@@ -18,6 +18,7 @@
 #include "core/enums.h"
 #include "core/item_kinds.h"
 #include "diagrams/flow_type.h"
+#include "items/barcodes/linear/barcode_types.h"
 #include "document/base_label.h"
 #include "host/host_items.h"
 #include "json/json.h"
@@ -63,6 +64,12 @@ public:
                                    std::int64_t radiusY);
     Base::TLVXBaseItem* NewSector(std::int64_t centerX, std::int64_t centerY, std::int64_t radius,
                                   float startAngle = 0.0f, float sweepAngle = 360.0f);
+    // Barcodes with point 1 at (x, y), sized by their symbol. A text the
+    // symbology cannot encode still creates the item (it shows as invalid).
+    Base::TLVXBaseItem* NewBarcode(std::int64_t x, std::int64_t y, const std::string& text, Types::TKELBarType type);
+    Base::TLVXBaseItem* NewPDF417(std::int64_t x, std::int64_t y, const std::string& text);
+    Base::TLVXBaseItem* NewDataMatrix(std::int64_t x, std::int64_t y, const std::string& text);
+    Base::TLVXBaseItem* NewQRCode(std::int64_t x, std::int64_t y, const std::string& text);
     // A flowchart shape of the type with its top-left corner at (x, y).
     Base::TLVXBaseItem* NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                 F2d::TKELFlowType type);

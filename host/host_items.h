@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "document/base_item.h"
+#include "items/barcodes/barcode_item.h"
+#include "items/barcodes/datamatrix_item.h"
+#include "items/barcodes/pdf417_item.h"
+#include "items/barcodes/qrcode_item.h"
 #include "items/flow/base_flow.h"
 #include "items/lines/base_line.h"
 #include "items/lines/base_polyline.h"
@@ -70,6 +74,11 @@ using THostCircle = THostPainted<Base::TLVXBaseCircle>;
 using THostEllipse = THostPainted<Base::TLVXBaseEllipse>;
 using THostSector = THostPainted<Base::TLVXBaseSector>;
 using THostBezier = THostPainted<Base::TLVXBaseBezier>;
+
+using THostBarcode = THostPainted<Base::TLVXBaseBarcode>;
+using THostQRCode = THostPainted<Base::TLVXBaseQRCode>;
+using THostPDF417 = THostPainted<Base::TLVXBasePDF417>;
+using THostDataMatrix = THostPainted<Base::TLVXBaseDataMatrix>;
 
 // A flowchart shape. Its text placements come from the document's text
 // layout, run whenever a change asks the shape to be recalculated.

@@ -57,11 +57,15 @@ std::string THostLabel::RenderSVG() {
         for (const auto& item : Items()) {
             if (!IsExported(*item)) continue;
             item->DrawElement(drw);
+            // The points, and the bounds where they reach further (a
+            // barcode turned by its angle lies beside its two points).
+            const auto& b = item->BoundsRect();
+            const bool hasBounds = b.Right > b.Left || b.Bottom > b.Top;
             for (const auto& p : item->Points()) {
-                minX = std::min(minX, p.bX);
-                minY = std::min(minY, p.bY);
-                maxX = std::max(maxX, p.bX);
-                maxY = std::max(maxY, p.bY);
+                minX = std::min({minX, p.bX, hasBounds ? b.Left : p.bX});
+                minY = std::min({minY, p.bY, hasBounds ? b.Top : p.bY});
+                maxX = std::max({maxX, p.bX, hasBounds ? b.Right : p.bX});
+                maxY = std::max({maxY, p.bY, hasBounds ? b.Bottom : p.bY});
             }
         }
         // A drawing without a label size still shows its items: the view box

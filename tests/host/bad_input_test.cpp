@@ -36,6 +36,8 @@ TEST(HostBadJson, EveryCaseIsRefusedWithAClearMessage) {
     std::string manyVertices = R"({"Items":[{"Type":4,"Points":[)";
     for (int i = 0; i < 40000; ++i) manyVertices += std::string(i ? "," : "") + R"({"X":1,"Y":1})";
     manyVertices += "]}]}";
+    std::string manyPolygonVertices = manyVertices;
+    manyPolygonVertices.replace(manyPolygonVertices.find("\"Type\":4"), 8, "\"Type\":7");
 
     const std::vector<JsonCase> cases = {
         {"not JSON", R"({"Version": 32)", "JSON"},
@@ -64,6 +66,9 @@ TEST(HostBadJson, EveryCaseIsRefusedWithAClearMessage) {
         {"label beyond any paper", R"({"Measures":{"LabelWidth":1e9}})", "larger than any paper"},
         {"polyline beyond its record", manyVertices, "vertices"},
         {"unknown flow type", WithItems(R"({"Type":17,"FlowType":99})"), "FlowType 99"},
+        {"unknown dash pattern of a rectangle", WithItems(R"({"Type":6,"LineType":99})"), "unknown line type 99"},
+        {"unknown symbology", WithItems(R"({"Type":12,"CodeType":99})"), "CodeType 99"},
+        {"polygon beyond its record", manyPolygonVertices, "vertices"},
     };
     for (const auto& c : cases) {
         THostLabel doc;

@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "host/host_document.h"
 #include "persistence/binary_stream.h"
+#include "items/barcodes/barcode_box.h"
 #include "items/flow/base_flow.h"
 #include "items/lines/base_polyline.h"
 #include "items/shapes/base_bezier.h"
@@ -57,6 +58,12 @@ inline Kel::Base::TLVXBaseItem* Filled(Kel::Base::TLVXBaseItem* item) {
     shape->SetFilled(true);
     shape->SetBackColor(0xFF80C0FFu);
     shape->SetPenWidth(0.5f);
+    return item;
+}
+
+// A barcode with the module (bar) width in millimetres.
+inline Kel::Base::TLVXBaseItem* Module(Kel::Base::TLVXBaseItem* item, double mm) {
+    dynamic_cast<Kel::Base::TLVXBarcodeBox*>(item)->SetBarWidth(mm);
     return item;
 }
 
@@ -114,6 +121,17 @@ inline std::vector<KindCase> KindCases() {
              return curve;
          },
          "<path"},
+        {"Barcode", TKELItemType::itBarcode,
+         [](THostLabel& doc) {
+             return Module(doc.NewBarcode(12'000, 12'000, "LVX-1", Types::TKELBarType::btCODE128AUTO), 0.25);
+         },
+         "<g"},
+        {"PDF417", TKELItemType::itPDF417, [](THostLabel& doc) { return Module(doc.NewPDF417(12'000, 12'000, "PDF417"), 0.2); },
+         "<g"},
+        {"DataMatrix", TKELItemType::itDataMatrix,
+         [](THostLabel& doc) { return Module(doc.NewDataMatrix(12'000, 12'000, "Lavix DM"), 0.5); }, "<g"},
+        {"QRCode", TKELItemType::itQRCode, [](THostLabel& doc) { return Module(doc.NewQRCode(12'000, 12'000, "Lavix QR"), 0.5); },
+         "<g"},
     };
 }
 

@@ -76,19 +76,32 @@ TImage DecodePng(const std::vector<std::uint8_t>& png) {
 
 bool HaveRenderer() { return std::system("command -v rsvg-convert >/dev/null 2>&1") == 0; }
 
-TImage Render(const std::string& svg) {
+TImage Render(const std::string& svg, int pixelsPerMm) {
     const fs::path dir = fs::temp_directory_path() / ("lavix-svg-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string in = (dir / "drawing.svg").string();
     const std::string out = (dir / "drawing.png").string();
     Kel::Host::WriteFileAtomically(in, svg);
-    const std::string command = "rsvg-convert --dpi-x 25.4 --dpi-y 25.4 -o '" + out + "' '" + in + "'";
+    // 25.4 dots per inch make a pixel a millimetre; written without locale.
+    const int tenths = 254 * pixelsPerMm;
+    const std::string dots = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    const std::string command = "rsvg-convert --dpi-x " + dots + " --dpi-y " + dots + " -o '" + out + "' '" + in + "'";
     const int status = std::system(command.c_str());
     std::ifstream file(out, std::ios::binary);
     std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     fs::remove_all(dir);
     if (status != 0) throw std::runtime_error("rsvg-convert refused the document");
     return DecodePng(png);
+}
+
+std::vector<std::uint8_t> GreyOverWhite(const TImage& image) {
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        const std::uint8_t* p = &image.rgba[i * 4];
+        const int luma = (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+        grey[i] = static_cast<std::uint8_t>((luma * p[3] + 255 * (255 - p[3])) / 255);
+    }
+    return grey;
 }
 
 }  // namespace HostTest

@@ -1,7 +1,7 @@
 #pragma once
 
-// SVG documents drawn by a real renderer: rsvg-convert at one pixel per
-// millimetre, its PNG decoded to RGBA for the tests to look at.
+// SVG documents drawn by a real renderer: rsvg-convert at a whole number of
+// pixels per millimetre, its PNG decoded to RGBA for the tests to look at.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +18,8 @@ struct TImage {
 
 bool HaveRenderer();
 // Raises std::runtime_error when rsvg-convert refuses the document.
-TImage Render(const std::string& svg);
+TImage Render(const std::string& svg, int pixelsPerMm = 1);
+// 8-bit grey, the picture laid over white paper.
+std::vector<std::uint8_t> GreyOverWhite(const TImage& image);
 
 }  // namespace HostTest
