@@ -1,4 +1,5 @@
 #include "document/base_item.h"
+#include "document/base_label.h"
 
 #include <limits>
 
@@ -10,7 +11,10 @@ using Types::TKELRect;
 // --------------------------------------------------------------- TLVXBasePoint
 
 TLVXBasePoint::TLVXBasePoint(TLVXBaseLabel* document) : TLVXBaseItem(document, TKELItemType::itPoint) {
-    SetID("Point");
+    // Only one point can be called "Point" where names are unique; the next
+    // ones keep their numbered name instead of failing to be created.
+    if (!document->GetOptions().Contains(Types::TLavixOption::loUniqueID) || !document->RepeatID("Point", this))
+        SetID("Point");
 }
 
 Types::TKELBase TLVXBasePoint::CenterPoint() const {

@@ -164,3 +164,19 @@ TEST(Items, SvgId) {
 }
 
 }  // namespace
+
+namespace {
+
+// Points are named "Point"; where names are unique only the first can be,
+// and creating the next one must not fail.
+TEST(Items, SecondPointKeepsItsNumberedName) {
+    TestDocument doc;
+    auto* first = doc.CreateItem<TestPoint>();
+    auto* second = doc.CreateItem<TestPoint>();
+    EXPECT_EQ(first->GetID(), "Point");
+    EXPECT_NE(second->GetID(), "Point");
+    EXPECT_EQ(second->GetID().rfind("Point", 0), 0u);
+    EXPECT_EQ(doc.GetItemsCount(), 2);
+}
+
+}  // namespace
