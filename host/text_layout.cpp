@@ -192,4 +192,10 @@ void LayoutFlowText(const Base::ITextMeasurer& measurer, Base::TLVXBaseFlow& flo
     flow.SetFontMetrics(clamp(block.metrics.ascent), clamp(block.metrics.descent), clamp(block.metrics.underline));
 }
 
+std::function<void(Base::TLVXBaseItem&)> TextLayoutWith(const Base::ITextMeasurer& measurer) {
+    return [&measurer](Base::TLVXBaseItem& item) {
+        if (auto* flow = dynamic_cast<Base::TLVXBaseFlow*>(&item)) LayoutFlowText(measurer, *flow);
+    };
+}
+
 }  // namespace Kel::Host

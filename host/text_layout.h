@@ -8,6 +8,7 @@
 // bytes, as the flow shape's text placements do.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 namespace Kel::Base {
 class TLVXBaseFlow;
+class TLVXBaseItem;
 struct TxtLines;
 }
 
@@ -62,6 +64,11 @@ std::vector<Base::TxtLines> PlaceText(const TTextBlock& block, const TTextBox& b
 // Lays a flow shape's text out in its box with its own font, padding,
 // alignment and interline, and stores the placements and font metrics in it.
 void LayoutFlowText(const Base::ITextMeasurer& measurer, Base::TLVXBaseFlow& flow);
+
+// A text layout for a host document (THostLabel::SetTextLayout): lays out
+// the text of every text-bearing item it is given with the measurer, which
+// must outlive the document.
+std::function<void(Base::TLVXBaseItem&)> TextLayoutWith(const Base::ITextMeasurer& measurer);
 
 // The font a flow shape's text is set in.
 Base::TKELFontSpec FlowFont(const Base::TLVXBaseFlow& flow);

@@ -22,6 +22,8 @@ packages=(
   # text measurement with real fonts (Liberation faces stand in for Arial,
   # Times New Roman and Courier New) and the diagram loader's Graphviz layout
   libfreetype-dev libfontconfig-dev fonts-liberation libgraphviz-dev graphviz
+  # XML parser that reads the rendered diagrams back in their tests
+  libexpat1-dev
   # HTTP load generator of the MCP server's load benchmark (bench/mcp_load.sh)
   wrk
 )

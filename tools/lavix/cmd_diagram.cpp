@@ -1,6 +1,8 @@
 // lavix diagram parse FILE [--format auto|mermaid|plantuml] [--strict]
+// lavix diagram render FILE [--format auto|mermaid|plantuml] -o OUT.svg|OUT.json|OUT.lvx
 //
-// Parses Mermaid or PlantUML text and prints the diagram model as JSON.
+// Parses Mermaid or PlantUML text and prints the diagram model as JSON, or
+// lays it out as a drawing and writes that as SVG or as a drawing file.
 
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,11 @@
 #include "commands.h"
 #include "diagrams/diagram_json.h"
 #include "diagrams/diagram_parse.h"
+#include "host/diagram_loader.h"
+#include "host/file_io.h"
+#include "host/host_document.h"
+#include "host/text_layout.h"
+#include "host/text_measure_ft.h"
 
 namespace {
 
@@ -19,8 +26,16 @@ using namespace Kel::Diagramparsers;
 
 constexpr std::string_view kUsage =
     "usage: lavix diagram parse FILE [--format auto|mermaid|plantuml] [--strict]\n"
+    "       lavix diagram render FILE [--format auto|mermaid|plantuml] -o OUT.svg|OUT.json|OUT.lvx\n"
+    "  parse   prints the diagram model as JSON; --strict fails on the first warning.\n"
+    "  render  lays the diagram out (Graphviz; sequence diagrams in columns) and writes\n"
+    "          it as SVG, or as a drawing file (.json or .lvx). Warnings go to stderr\n"
+    "          and do not stop it; a diagram with nothing to draw exits 2.\n"
     "  FILE \"-\" reads standard input. Without --format the file's extension chooses\n"
     "  the parser, then the text itself.\n";
+
+// The diagram loader serves every document the tool opens.
+const bool kLoaderRegistered = (Kel::Host::RegisterDiagramLoader(), true);
 
 bool ReadAll(const std::string& aPath, std::string& aText) {
     if (aPath == "-") {
@@ -33,51 +48,62 @@ bool ReadAll(const std::string& aPath, std::string& aText) {
     return !in.bad();
 }
 
-int RunDiagram(LavixTool::CommandArgs args, std::ostream& out, std::ostream& err) {
-    using namespace LavixTool;
-    if (args.empty() || args[0] != "parse") {
-        err << kUsage;
-        return kExitUsage;
-    }
+struct TOptions {
     std::string file;
+    std::string output;
     TKELDiagramFormat format = TKELDiagramFormat::dgAuto;
     bool formatGiven = false;
     bool strict = false;
+};
+
+// Reads the options after the subcommand; false (usage printed) when they are wrong.
+bool ReadOptions(LavixTool::CommandArgs args, bool render, TOptions& o, std::ostream& err) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--strict") {
-            strict = true;
+        if (a == "--strict" && !render) {
+            o.strict = true;
+        } else if ((a == "-o" || a == "--output") && render && i + 1 < args.size()) {
+            o.output = args[++i];
         } else if (a == "--format" && i + 1 < args.size()) {
             const std::string& f = args[++i];
-            if (f == "auto") format = TKELDiagramFormat::dgAuto;
-            else if (f == "mermaid") format = TKELDiagramFormat::dgMermaid;
-            else if (f == "plantuml") format = TKELDiagramFormat::dgPlantUML;
+            if (f == "auto") o.format = TKELDiagramFormat::dgAuto;
+            else if (f == "mermaid") o.format = TKELDiagramFormat::dgMermaid;
+            else if (f == "plantuml") o.format = TKELDiagramFormat::dgPlantUML;
             else {
                 err << "lavix diagram: unknown format '" << f << "'\n" << kUsage;
-                return kExitUsage;
+                return false;
             }
-            formatGiven = format != TKELDiagramFormat::dgAuto;
-        } else if (file.empty() && (a == "-" || !a.starts_with("--"))) {
-            file = a;
+            o.formatGiven = o.format != TKELDiagramFormat::dgAuto;
+        } else if (o.file.empty() && (a == "-" || !a.starts_with("-"))) {
+            o.file = a;
         } else {
             err << "lavix diagram: unexpected argument '" << a << "'\n" << kUsage;
-            return kExitUsage;
+            return false;
         }
     }
-    if (file.empty()) {
+    if (o.file.empty() || (render && o.output.empty())) {
         err << kUsage;
-        return kExitUsage;
+        return false;
     }
-    std::string text;
-    if (!ReadAll(file, text)) {
-        err << "lavix diagram: cannot read '" << file << "'\n";
-        return kExitFailure;
+    return true;
+}
+
+// The text and the format it is in; false (message printed) when unreadable.
+bool ReadText(TOptions& o, std::string& text, std::ostream& err) {
+    if (!ReadAll(o.file, text)) {
+        err << "lavix diagram: cannot read '" << o.file << "'\n";
+        return false;
     }
-    if (!formatGiven && file != "-") format = KELDiagramFormatFromExt(file);
-    if (format == TKELDiagramFormat::dgAuto) format = KELDetectDiagramFormat(text);
+    if (!o.formatGiven && o.file != "-") o.format = KELDiagramFormatFromExt(o.file);
+    if (o.format == TKELDiagramFormat::dgAuto) o.format = KELDetectDiagramFormat(text);
+    return true;
+}
+
+int RunParse(const TOptions& o, const std::string& text, std::ostream& out, std::ostream& err) {
+    using namespace LavixTool;
     try {
-        const auto model = KELParseDiagram(text, format, strict);
-        out << DiagramModelToJson(*model, format).ToIndentedString() << "\n";
+        const auto model = KELParseDiagram(text, o.format, o.strict);
+        out << DiagramModelToJson(*model, o.format).ToIndentedString() << "\n";
         return kExitOk;
     } catch (const EKELDiagramParseError& e) {
         err << e.what() << "\n";
@@ -85,7 +111,60 @@ int RunDiagram(LavixTool::CommandArgs args, std::ostream& out, std::ostream& err
     }
 }
 
+void PrintDiagnostics(const TLVXDiagramModel& model, std::ostream& err) {
+    for (const auto& d : model.Diagnostics()) {
+        if (d.Severity < TKELDiagramDiagnosticSeverity::dsWarning) continue;
+        err << "lavix diagram: " << (d.Severity == TKELDiagramDiagnosticSeverity::dsError ? "error" : "warning");
+        if (d.Line > 0) err << " at line " << d.Line;
+        err << ": " << d.Code << ": " << d.MessageText << "\n";
+    }
+}
+
+int RunRender(const TOptions& o, const std::string& text, std::ostream& out, std::ostream& err) {
+    using namespace LavixTool;
+    const std::string ext = Kel::Host::FileExtension(o.output);
+    if (ext != ".svg" && ext != ".json" && ext != ".lvx") {
+        err << "lavix diagram: the output must end in .svg, .json or .lvx, not '" << o.output << "'\n" << kUsage;
+        return kExitUsage;
+    }
+    const auto model = KELParseDiagram(text, o.format);
+    PrintDiagnostics(*model, err);
+    try {
+        Kel::Host::THostLabel document;
+        document.SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
+        if (!Kel::Host::LoadDiagramModel(document, *model)) {
+            err << "lavix diagram: '" << o.file << "' has nothing to draw\n";
+            return kExitUsage;
+        }
+        if (ext == ".svg") Kel::Host::WriteFileAtomically(o.output, document.RenderSVG());
+        else document.SaveToFile(o.output, ext == ".json" ? Kel::Types::TKELExt::lfJSON : Kel::Types::TKELExt::lfBin);
+    } catch (const Kel::EKELError& e) {
+        err << "lavix diagram: " << e.what() << "\n";
+        return kExitFailure;
+    }
+    out << "wrote " << o.output << "\n";
+    return kExitOk;
+}
+
+int RunDiagram(LavixTool::CommandArgs args, std::ostream& out, std::ostream& err) {
+    using namespace LavixTool;
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return kExitOk;
+    }
+    const bool render = !args.empty() && args[0] == "render";
+    if (args.empty() || (args[0] != "parse" && !render)) {
+        err << kUsage;
+        return kExitUsage;
+    }
+    TOptions options;
+    if (!ReadOptions(args, render, options, err)) return kExitUsage;
+    std::string text;
+    if (!ReadText(options, text, err)) return kExitFailure;
+    return render ? RunRender(options, text, out, err) : RunParse(options, text, out, err);
+}
+
 const bool kRegistered = LavixTool::RegisterCommand(
-    {"diagram", "parse Mermaid or PlantUML text and print the diagram model as JSON", &RunDiagram});
+    {"diagram", "parse Mermaid or PlantUML text (model as JSON) or render it as a drawing", &RunDiagram});
 
 }  // namespace
