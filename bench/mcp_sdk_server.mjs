@@ -1,12 +1,13 @@
 // The official TypeScript SDK's server in stateless JSON mode, serving tools
 // equivalent to `lavix mcp serve`'s, as the rival of the load benchmark.
-// usage: node mcp_sdk_server.mjs PORT   (run where @modelcontextprotocol/sdk is installed)
+// usage: node mcp_sdk_server.mjs PORT   (run next to the node_modules of bench/mcp_sdk;
+// PORT 0 takes a free port, which the "listening" line names)
 import express from "express";
 import { McpServer } from "@modelcontextprotocol/sdk/server/mcp.js";
 import { StreamableHTTPServerTransport } from "@modelcontextprotocol/sdk/server/streamableHttp.js";
 import { z } from "zod";
 
-const port = Number(process.argv[2] ?? 3002);
+const port = Number(process.argv[2] ?? 0);
 const drawing = { units: "mm", editor_mode: "labelling", items: [] };
 
 function info() {
@@ -51,4 +52,5 @@ app.post("/mcp", async (req, res) => {
   await server.connect(transport);
   await transport.handleRequest(req, res, req.body);
 });
-app.listen(port, "127.0.0.1", () => console.error(`sdk rival listening on ${port}`));
+const listener = app.listen(port, "127.0.0.1", () =>
+  console.error(`sdk rival listening on ${listener.address().port}`));
