@@ -28,6 +28,7 @@ constexpr std::int64_t kLoopHeight = 7000;
 constexpr std::int64_t kNoteOffset = 4000;   // between a lifeline and a note beside it
 constexpr std::int64_t kOverhang = 6000;     // of a note over lifelines
 constexpr std::int64_t kLifelineTail = 5000;
+constexpr std::int64_t kTextLift = 800;      // between a message and its text above it
 
 Types::TKELTermType TermOf(TKELSeqArrow arrow) {
     switch (arrow) {
@@ -152,12 +153,12 @@ TDiagramLayout LayoutSequence(const TLVXDiagramModel& model, const Base::ITextMe
         if (e.from == e.to) {
             // Text above the loop, beside the lifeline.
             DiagramBoxes::CentreBox(text, cf + kTextGap / 2 + w / 2, y + h / 2);
-            y += h;
+            y += h + kTextLift;
             message.points = {{cf, y}, {cf + kLoopWidth, y}, {cf + kLoopWidth, y + kLoopHeight}, {cf, y + kLoopHeight}};
             y += kLoopHeight;
         } else {
             DiagramBoxes::CentreBox(text, (cf + ct) / 2, y + h / 2);
-            y += h;
+            y += h + kTextLift;
             message.points = {{cf, y}, {ct, y}};
         }
         y += kEventGap;
