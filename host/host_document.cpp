@@ -45,6 +45,7 @@ constexpr TKindMaker kKindMakers[] = {
     {TKELItemType::itSector, MakeEmpty<THostSector>},
     {TKELItemType::itBezier, MakeEmpty<THostBezier>},
     {TKELItemType::itFlow, MakeEmpty<THostFlow>},
+    {TKELItemType::itLink, MakeEmpty<THostLink>},
     {TKELItemType::itBarcode, MakeEmpty<THostBarcode>},
     {TKELItemType::itPDF417, MakeEmpty<THostPDF417>},
     {TKELItemType::itDataMatrix, MakeEmpty<THostDataMatrix>},
@@ -94,6 +95,19 @@ T* PlaceInBox(THostLabel& document, std::int64_t x, std::int64_t y, std::int64_t
     item->SetBase(2, x + width, y + height);
     item->UpdateBounds();
     return item;
+}
+
+bool InRange(const std::vector<Types::TKELPto>& points) {
+    return std::all_of(points.begin(), points.end(), [](const Types::TKELPto& p) {
+        return p.bX <= kMaxCoordinate && p.bX >= -kMaxCoordinate && p.bY <= kMaxCoordinate && p.bY >= -kMaxCoordinate;
+    });
+}
+
+// Every point an item keeps within what a drawing may hold; a link's route
+// lies apart from its two points.
+bool CoordinatesInRange(const TLVXBaseItem& item) {
+    const auto* link = dynamic_cast<const F2d::TLVXBaseLink*>(&item);
+    return InRange(item.Points()) && (!link || InRange(link->LinkPoints()));
 }
 
 // A barcode kind at point 1, its symbol encoded from the text.
@@ -242,6 +256,23 @@ TLVXBaseItem* THostLabel::NewQRCode(std::int64_t x, std::int64_t y, const std::s
     return PlaceSymbol<THostQRCode>(*this, x, y, text, "a QR Code symbol");
 }
 
+TLVXBaseItem* THostLabel::NewLink(std::int32_t fromID, std::int32_t toID, std::int16_t fromIndex,
+                                  std::int16_t toIndex, Types::TKELinkType type) {
+    if (static_cast<int>(type) > static_cast<int>(Types::TKELinkType::ltRoundCorner))
+        throw EKELArgumentOutOfRange("link type " + std::to_string(static_cast<int>(type)) + " does not exist");
+    for (const std::int32_t id : {fromID, toID})
+        if (id != 0 && !dynamic_cast<Base::IKELLink*>(SearchItem(id)))
+            throw EKELArgumentOutOfRange("no item numbered " + std::to_string(id) + " that links attach to");
+    auto* item = CreateItem<THostLink>(GetActiveLayer());
+    item->SetLinkType(type);
+    item->SetFromIndex(fromIndex);
+    item->SetToIndex(toIndex);
+    item->SetFromID(fromID);
+    item->SetToID(toID);
+    item->CalcLinkPoints(true);
+    return item;
+}
+
 TLVXBaseItem* THostLabel::NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                   F2d::TKELFlowType type) {
     if (static_cast<int>(type) >= F2d::kFlowTypeCount)
@@ -282,10 +313,7 @@ void THostLabel::PasteSelection() {
         CreateElementFromStream(reader, Persistence::kFormatVersion, Types::TKELReadType::rdPaste,
                                 static_cast<std::size_t>(count));
         for (auto* item : fCreating)
-            for (const auto& p : item->Points())
-                if (p.bX > kMaxCoordinate || p.bX < -kMaxCoordinate || p.bY > kMaxCoordinate ||
-                    p.bY < -kMaxCoordinate)
-                    throw EHostFormatError("the clipboard holds a coordinate out of range");
+            if (!CoordinatesInRange(*item)) throw EHostFormatError("the clipboard holds a coordinate out of range");
     } catch (...) {
         for (auto* item : fCreating) FreeItem(item);
         fCreating.clear();
@@ -344,11 +372,9 @@ void THostLabel::SetPrinterIndex(std::int32_t) {}
 
 void THostLabel::CheckLoadedItems() const {
     for (const auto& item : Items()) {
-        for (const auto& p : item->Points()) {
-            if (p.bX > kMaxCoordinate || p.bX < -kMaxCoordinate || p.bY > kMaxCoordinate || p.bY < -kMaxCoordinate)
-                throw EHostFormatError("item " + item->GetID() + " has a coordinate beyond " +
-                                       std::to_string(kMaxCoordinate / 1000) + " mm");
-        }
+        if (!CoordinatesInRange(*item))
+            throw EHostFormatError("item " + item->GetID() + " has a coordinate beyond " +
+                                   std::to_string(kMaxCoordinate / 1000) + " mm");
         if (item->GetBasePenWidth() < 0) throw EHostFormatError("item " + item->GetID() + " has a negative pen width");
     }
 }

@@ -70,6 +70,12 @@ public:
     Base::TLVXBaseItem* NewPDF417(std::int64_t x, std::int64_t y, const std::string& text);
     Base::TLVXBaseItem* NewDataMatrix(std::int64_t x, std::int64_t y, const std::string& text);
     Base::TLVXBaseItem* NewQRCode(std::int64_t x, std::int64_t y, const std::string& text);
+    // A link from the item numbered fromID (its internal number) at its
+    // connection position fromIndex to the item numbered toID at toIndex; a
+    // number of 0 leaves that end free. Raises EKELArgumentOutOfRange for a
+    // number that names no item links can attach to.
+    Base::TLVXBaseItem* NewLink(std::int32_t fromID, std::int32_t toID, std::int16_t fromIndex, std::int16_t toIndex,
+                                Types::TKELinkType type);
     // A flowchart shape of the type with its top-left corner at (x, y).
     Base::TLVXBaseItem* NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                 F2d::TKELFlowType type);

@@ -15,6 +15,7 @@
 #include "items/flow/base_flow.h"
 #include "items/lines/base_line.h"
 #include "items/lines/base_polyline.h"
+#include "items/links/base_link.h"
 #include "items/shapes/base_bezier.h"
 #include "items/shapes/base_circle.h"
 #include "items/shapes/base_ellipse.h"
@@ -79,6 +80,8 @@ using THostBarcode = THostPainted<Base::TLVXBaseBarcode>;
 using THostQRCode = THostPainted<Base::TLVXBaseQRCode>;
 using THostPDF417 = THostPainted<Base::TLVXBasePDF417>;
 using THostDataMatrix = THostPainted<Base::TLVXBaseDataMatrix>;
+
+using THostLink = THostPainted<F2d::TLVXBaseLink>;
 
 // A flowchart shape. Its text placements come from the document's text
 // layout, run whenever a change asks the shape to be recalculated.

@@ -17,6 +17,7 @@
 #include "persistence/binary_stream.h"
 #include "items/barcodes/barcode_box.h"
 #include "items/flow/base_flow.h"
+#include "items/links/base_link.h"
 #include "items/lines/base_polyline.h"
 #include "items/shapes/base_bezier.h"
 #include "items/shapes/base_rectangle.h"
@@ -121,6 +122,19 @@ inline std::vector<KindCase> KindCases() {
              return curve;
          },
          "<path"},
+        {"Link", TKELItemType::itLink,
+         [](THostLabel& doc) {
+             // Between two small flow shapes, from the right side of the
+             // first to the top of the second, with an arrow head.
+             const auto* from = doc.NewFlow(10'000, 10'000, 8'000, 6'000, F2d::TKELFlowType::ftProcess);
+             const auto* to = doc.NewFlow(30'000, 22'000, 10'000, 8'000, F2d::TKELFlowType::ftProcess);
+             auto* link = static_cast<F2d::TLVXBaseLink*>(
+                 doc.NewLink(from->GetInID(), to->GetInID(), 2, 1, Types::TKELinkType::ltLeftRightTopBottom));
+             link->SetToType(Types::TKELTermType::ttFillArrow);
+             link->SetPenWidth(0.5f);
+             return link;
+         },
+         "<polyline"},
         {"Barcode", TKELItemType::itBarcode,
          [](THostLabel& doc) {
              return Module(doc.NewBarcode(12'000, 12'000, "LVX-1", Types::TKELBarType::btCODE128AUTO), 0.25);

@@ -12,6 +12,7 @@
 #include "host/host_document.h"
 #include "host/host_errors.h"
 #include "host_fixtures.h"
+#include "items/links/base_link.h"
 #include "svg_raster.h"
 
 namespace {
@@ -33,9 +34,10 @@ TEST(HostKinds, EachKindIsCreatedOnTheActiveLayer) {
         EXPECT_EQ(item->GetItemType(), c.kind);
         EXPECT_EQ(item->GetLayer(), second);
         EXPECT_EQ(Utils::NameItem(item->GetItemType()), c.name);
+        const auto count = doc.GetItemsCount();
         auto* empty = doc.NewItemOfKind(static_cast<std::int32_t>(c.kind));
         EXPECT_EQ(empty->GetItemType(), c.kind);
-        EXPECT_EQ(doc.GetItemsCount(), 2);
+        EXPECT_EQ(doc.GetItemsCount(), count + 1);
     }
 }
 
@@ -56,13 +58,17 @@ TEST(HostKinds, EachKindSurvivesBothFormats) {
 TEST(HostKinds, EachKindPastesAsANewItem) {
     for (const auto& c : KindCases()) {
         SCOPED_TRACE(c.name);
-        auto doc = MakeOneOf(c);
-        doc->SelectItem(doc->GetItem(1));
-        doc->CopyToClipboard();
-        doc->PasteSelection();
-        ASSERT_EQ(doc->GetItemsCount(), 2);
-        EXPECT_EQ(doc->GetItem(2)->GetItemType(), c.kind);
-        EXPECT_NE(doc->GetItem(2)->GetID(), doc->GetItem(1)->GetID());
+        THostLabel doc;
+        auto* original = c.make(doc);
+        const auto count = doc.GetItemsCount();
+        doc.SelectItem(original);
+        doc.CopyToClipboard();
+        doc.PasteSelection();
+        ASSERT_EQ(doc.GetItemsCount(), count + 1);
+        const auto* copy = doc.GetItem(count + 1);
+        EXPECT_EQ(copy->GetItemType(), c.kind);
+        EXPECT_NE(copy->GetID(), original->GetID());
+        EXPECT_NE(copy->GetInID(), original->GetInID());
     }
 }
 
@@ -137,6 +143,35 @@ TEST(HostTextLayout, FlowShapesAskTheDocumentsLayout) {
     EXPECT_TRUE(quiet->TextPoints().empty());
 }
 
+const F2d::TLVXBaseLink* FirstLink(const THostLabel& doc) {
+    for (const auto& item : doc.Items())
+        if (const auto* link = dynamic_cast<const F2d::TLVXBaseLink*>(item.get())) return link;
+    return nullptr;
+}
+
+// A link read back from either format is attached to its shapes again and
+// follows the one that moves.
+TEST(HostLinks, LinksStayAttachedThroughFilesAndFollowTheirShapes) {
+    const auto cases = KindCases();
+    const auto linkCase = std::find_if(cases.begin(), cases.end(), [](const KindCase& c) { return c.kind == Types::TKELItemType::itLink; });
+    ASSERT_NE(linkCase, cases.end());
+    const auto original = MakeOneOf(*linkCase);
+    THostLabel fromJson;
+    fromJson.ReadJsonText(original->ToJsonText(true));
+    THostLabel fromBinary;
+    fromBinary.ReadBinary(original->ToBinary());
+    for (THostLabel* doc : {&fromJson, &fromBinary}) {
+        const auto* link = FirstLink(*doc);
+        ASSERT_NE(link, nullptr);
+        ASSERT_NE(link->FromItem(), nullptr);
+        ASSERT_NE(link->ToItem(), nullptr);
+        const auto end = link->EndPoint();
+        doc->SelectItem(doc->SearchItem(link->GetToID()));
+        ASSERT_TRUE(doc->MoveBaseSelection(5'000, 0, true, false));
+        EXPECT_EQ(link->EndPoint().bX, end.bX + 5'000);
+    }
+}
+
 TEST(HostKinds, CreationRefusesValuesNoDrawingHolds) {
     THostLabel doc;
     EXPECT_THROW(doc.NewFlow(0, 0, Host::kMaxCoordinate + 1, 10, F2d::TKELFlowType::ftProcess), EKELArgumentOutOfRange);
@@ -147,6 +182,8 @@ TEST(HostKinds, CreationRefusesValuesNoDrawingHolds) {
     const std::int64_t xy[] = {0, 0, 10, 10, 20};
     EXPECT_THROW(doc.NewPolygon(xy, 4), EKELArgumentOutOfRange);
     EXPECT_THROW(doc.NewBezier(nullptr, 7), EKELArgumentOutOfRange);
+    EXPECT_THROW(doc.NewLink(7, 0, 0, 0, Types::TKELinkType::ltDirLine), EKELArgumentOutOfRange);
+    EXPECT_THROW(doc.NewLink(0, 0, 0, 0, static_cast<Types::TKELinkType>(99)), EKELArgumentOutOfRange);
     std::vector<std::int64_t> tooMany(2 * 40'000, 0);
     EXPECT_THROW(doc.NewBezier(tooMany.data(), static_cast<std::int32_t>(tooMany.size() - 1)), EKELArgumentOutOfRange);
     EXPECT_EQ(doc.GetItemsCount(), 0);
