@@ -111,17 +111,22 @@ std::int16_t SidePosition(const TDiagramBox& box, TSide side) {
     const std::int16_t wanted = kMiddle[static_cast<int>(side)];
     const Base::FlowShape::TFlowBox fb{box.x1, box.y1, box.x2, box.y2};
     if (Base::FlowShape::LinkPosition(box.shape, wanted, fb)) return wanted;
-    // The ideal point of the side, and the offered position nearest to it.
+    // The offered position nearest to the middle of the side.
     const std::int64_t cx = box.x1 + box.W() / 2;
     const std::int64_t cy = box.y1 + box.H() / 2;
     const std::int64_t ix = side == TSide::sdRight ? box.x2 : side == TSide::sdLeft ? box.x1 : cx;
     const std::int64_t iy = side == TSide::sdBottom ? box.y2 : side == TSide::sdTop ? box.y1 : cy;
-    std::int16_t best = wanted;
+    return NearestPosition(box, ix, iy);
+}
+
+std::int16_t NearestPosition(const TDiagramBox& box, std::int64_t x, std::int64_t y) {
+    const Base::FlowShape::TFlowBox fb{box.x1, box.y1, box.x2, box.y2};
+    std::int16_t best = 3;
     double bestDistance = std::numeric_limits<double>::max();
     for (std::int16_t p = 1; p <= 16; ++p) {
         const auto point = Base::FlowShape::LinkPosition(box.shape, p, fb);
         if (!point) continue;
-        const double d = std::hypot(static_cast<double>(point->X - ix), static_cast<double>(point->Y - iy));
+        const double d = std::hypot(static_cast<double>(point->X - x), static_cast<double>(point->Y - y));
         if (d < bestDistance) {
             bestDistance = d;
             best = p;

@@ -44,6 +44,8 @@ void CentreBox(TDiagramBox& box, std::int64_t cx, std::int64_t cy);
 // side that a shape offers (the nearest offered one when it lacks it).
 enum class TSide : std::uint8_t { sdTop, sdRight, sdBottom, sdLeft };
 std::int16_t SidePosition(const TDiagramBox& box, TSide side);
+// The connection position the shape offers nearest to a point.
+std::int16_t NearestPosition(const TDiagramBox& box, std::int64_t x, std::int64_t y);
 // The side of the box a point on (or near) its border lies on.
 TSide SideOf(const TDiagramBox& box, const Types::TKELPto& p);
 

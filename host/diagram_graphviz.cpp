@@ -168,12 +168,26 @@ void Set(void* object, Agsym_t* symbol, const std::string& value) {
     agxset(object, symbol, const_cast<char*>(value.c_str()));
 }
 
-// The route of a self-loop: out of the right side, round the top-right
-// corner and into the top.
-std::vector<Types::TKELPto> LoopRoute(const TDiagramBox& box) {
+// A self-loop: out of the upper part of the right side, down beside it and
+// back into its lower part, in the room dot keeps right of a node with a
+// loop. A shape without two such positions loops from the right side round
+// the top-right corner into the top.
+void RouteLoop(const TDiagramBox& box, TDiagramLink& link) {
+    const Base::FlowShape::TFlowBox fb{box.x1, box.y1, box.x2, box.y2};
+    const bool diamond = box.shape == F2d::TKELFlowType::ftDecision;
+    link.fromPos = diamond ? 5 : DiagramBoxes::NearestPosition(box, box.x2, box.y1 + box.H() / 4);
+    link.toPos = diamond ? 9 : DiagramBoxes::NearestPosition(box, box.x2, box.y2 - box.H() / 4);
+    const auto from = Base::FlowShape::LinkPosition(box.shape, link.fromPos, fb);
+    const auto to = Base::FlowShape::LinkPosition(box.shape, link.toPos, fb);
+    if (link.fromPos != link.toPos && from && to && from->Y < to->Y) {
+        link.via = {{box.x2 + kLoopRun, from->Y}, {box.x2 + kLoopRun, to->Y}};
+        return;
+    }
     const std::int64_t cx = box.x1 + box.W() / 2;
     const std::int64_t cy = box.y1 + box.H() / 2;
-    return {{box.x2 + kLoopRun, cy}, {box.x2 + kLoopRun, box.y1 - kLoopRun}, {cx, box.y1 - kLoopRun}};
+    link.fromPos = DiagramBoxes::SidePosition(box, TSide::sdRight);
+    link.toPos = DiagramBoxes::SidePosition(box, TSide::sdTop);
+    link.via = {{box.x2 + kLoopRun, cy}, {box.x2 + kLoopRun, box.y1 - kLoopRun}, {cx, box.y1 - kLoopRun}};
 }
 
 // One end of a link on a side of its box.
@@ -277,7 +291,8 @@ TDiagramLayout LayoutGraph(const TLVXDiagramModel& model, const Base::ITextMeasu
     std::vector<Agnode_t*> gvNodes;
     gvNodes.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        std::string name = "n" + std::to_string(i);
+        std::string name("n");
+        name += std::to_string(i);
         Agnode_t* n = agnode(g, name.data(), 1);
         if (!n) throw EDiagramLayoutError("Graphviz could not add a node");
         Set(n, width, Inches(layout.boxes[i].W()));
@@ -341,9 +356,7 @@ TDiagramLayout LayoutGraph(const TLVXDiagramModel& model, const Base::ITextMeasu
         const TDiagramBox& from = layout.boxes[link.from];
         const TDiagramBox& to = layout.boxes[link.to];
         if (link.from == link.to) {
-            link.fromPos = DiagramBoxes::SidePosition(from, TSide::sdRight);
-            link.toPos = DiagramBoxes::SidePosition(from, TSide::sdTop);
-            link.via = LoopRoute(from);
+            RouteLoop(from, link);
             continue;
         }
         std::vector<Types::TKELPto> route;

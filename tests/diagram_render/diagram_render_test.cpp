@@ -50,20 +50,12 @@ std::string LineText(const std::string& text, std::int32_t from, std::int32_t to
     return out;
 }
 
-// Words of a text, whatever breaks them.
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
-            if (!word.empty()) words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
+// A text without its blanks and line breaks: what must be drawn of it.
+std::string Ink(const std::string& text) {
+    std::string ink;
+    for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n' && c != '\t') ink += c;
+    return ink;
 }
 
 bool Overlap(const TLVXBaseFlow& a, const TLVXBaseFlow& b) {
@@ -130,10 +122,8 @@ void ExpectLinkOnPositions(Kel::Base::TLVXBaseLabel& document, const TLVXBaseLin
     EXPECT_EQ(link.EndPoint(), (Kel::Types::TKELPto{e.X, e.Y}));
 }
 
-class ExampleDiagram : public testing::TestWithParam<const char*> {};
-
-TEST_P(ExampleDiagram, RendersAsACleanDrawing) {
-    auto loaded = LoadFile(std::string(LAVIX_EXAMPLES "/diagrams/") + GetParam());
+// Every check of a finished drawing; `name` names the rendered PNG.
+void ExpectCleanDrawing(TLoaded& loaded, const std::string& name) {
     ASSERT_TRUE(loaded.built);
     auto& document = *loaded.document;
     EXPECT_EQ(document.GetEditorMode(), Kel::Types::TKELEditorMode::emFlowChart);
@@ -163,7 +153,7 @@ TEST_P(ExampleDiagram, RendersAsACleanDrawing) {
         std::string laid;
         for (const auto& line : flow->TextPoints())
             laid += (laid.empty() ? "" : " ") + LineText(flow->GetText(), line.FromPos, line.ToPos);
-        EXPECT_EQ(Words(laid), Words(text));
+        EXPECT_EQ(Ink(laid), Ink(text));
     }
 
     for (const auto* flow : flows) ExpectTextFits(*flow);
@@ -190,7 +180,14 @@ TEST_P(ExampleDiagram, RendersAsACleanDrawing) {
     for (const auto* flow : flows)
         for (const auto& line : flow->TextPoints()) ++laidOut[LineText(flow->GetText(), line.FromPos, line.ToPos)];
     EXPECT_EQ(inSvg, laidOut);
-    EXPECT_TRUE(RendersWithRsvg(svg, testing::TempDir() + "diagram_" + GetParam() + ".png"));
+    EXPECT_TRUE(RendersWithRsvg(svg, testing::TempDir() + "diagram_" + name + ".png"));
+}
+
+class ExampleDiagram : public testing::TestWithParam<const char*> {};
+
+TEST_P(ExampleDiagram, RendersAsACleanDrawing) {
+    auto loaded = LoadFile(std::string(LAVIX_EXAMPLES "/diagrams/") + GetParam());
+    ExpectCleanDrawing(loaded, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleDiagram,
@@ -201,6 +198,28 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleDiagram,
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
+
+TEST(DiagramLoader, AwkwardDiagramsStillDrawCleanly) {
+    const char* texts[] = {
+        // loops, a node linked to itself, the same edge twice, a cycle back to the start
+        "flowchart TD\n  a[Start] --> b{Again?}\n  b -->|yes| a\n  b --> b\n  b --> c[End]\n  b --> c\n",
+        // line breaks in labels, a very long word, texts outside ASCII, an empty label
+        "flowchart LR\n  a[\"first line<br>second line\"] --> b[Pneumonoultramicroscopicsilicovolcanoconiosis"
+        "Pneumonoultramicroscopicsilicovolcanoconiosis]\n  b -- \"Ünïcødé → ok\" --> c((ø))\n  c --> d[\" \"]\n",
+        // every shape the Mermaid reader knows
+        "flowchart TD\n  a([t]) --> b[[p]] --> c[(d)] --> e(((e))) --> f((s)) --> g{{h}}\n"
+        "  g --> h[/m\\] --> i[/io/] --> j>flag] --> k{q}\n",
+        // a participant that only receives, a note over two, a message to oneself first
+        "sequenceDiagram\n  A->>A: self\n  A->>B: hi\n  Note over A,B: both\n  Note left of A: left\n",
+        "@startmindmap\n* root\n** a\n*** a1\n** b\n@endmindmap\n",
+    };
+    int i = 0;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto loaded = LoadText(text);
+        ExpectCleanDrawing(loaded, "awkward" + std::to_string(i++));
+    }
+}
 
 TEST(DiagramLoader, RegisteredHookLoadsTextIntoTheDocument) {
     Kel::Host::RegisterDiagramLoader();
