@@ -49,7 +49,7 @@ std::int64_t FreeTop(const Base::TLVXBaseLabel& document) {
     return bottom == std::numeric_limits<std::int64_t>::min() ? kMargin : bottom + kMargin;
 }
 
-TLVXBaseFlow* NewBox(THostLabel& document, const TDiagramBox& box, std::int64_t dx, std::int64_t dy) {
+TLVXBaseFlow* AddBox(THostLabel& document, const TDiagramBox& box, std::int64_t dx, std::int64_t dy) {
     auto* flow = dynamic_cast<TLVXBaseFlow*>(document.NewFlow(box.x1 + dx, box.y1 + dy, box.W(), box.H(), box.shape));
     if (!flow) throw EDiagramLayoutError("the document made no flow shape for a diagram box");
     flow->SetText(box.text);
@@ -69,7 +69,7 @@ TLVXBaseFlow* NewBox(THostLabel& document, const TDiagramBox& box, std::int64_t 
     return flow;
 }
 
-void NewLine(THostLabel& document, const TDiagramLine& line, std::int64_t dx, std::int64_t dy) {
+void AddLine(THostLabel& document, const TDiagramLine& line, std::int64_t dx, std::int64_t dy) {
     if (line.points.size() < 2) return;
     const bool plain = line.points.size() == 2 && line.fromType == Types::TKELTermType::ttNone &&
                        line.toType == Types::TKELTermType::ttNone;
@@ -100,18 +100,12 @@ void NewLine(THostLabel& document, const TDiagramLine& line, std::int64_t dx, st
     item->SetPenWidth(kLinkPen);
 }
 
-void NewLink(THostLabel& document, const TDiagramLink& link, const TLVXBaseFlow& from, const TLVXBaseFlow& to,
+void AddLink(THostLabel& document, const TDiagramLink& link, const TLVXBaseFlow& from, const TLVXBaseFlow& to,
              std::int64_t dx, std::int64_t dy) {
-    auto* item = THostLabel::IsKindAvailable(Types::TKELItemType::itLink)
-                     ? dynamic_cast<F2d::TLVXBaseLink*>(
-                           document.NewItemOfKind(static_cast<std::int32_t>(Types::TKELItemType::itLink)))
-                     : document.CreateItem<THostPainted<F2d::TLVXBaseLink>>();
+    auto* item = dynamic_cast<F2d::TLVXBaseLink*>(
+        document.NewLink(from.GetInID(), to.GetInID(), link.fromPos, link.toPos,
+                         link.via.empty() ? Types::TKELinkType::ltDirLine : Types::TKELinkType::ltPolyline));
     if (!item) throw EDiagramLayoutError("the document made no link for a diagram edge");
-    item->SetLinkType(link.via.empty() ? Types::TKELinkType::ltDirLine : Types::TKELinkType::ltPolyline);
-    item->SetFromIndex(link.fromPos);
-    item->SetFromID(from.GetInID());
-    item->SetToIndex(link.toPos);
-    item->SetToID(to.GetInID());
     item->SetFromType(link.fromType);
     item->SetToType(link.toType);
     item->SetLineType(link.lineType);
@@ -152,20 +146,20 @@ bool BuildDiagram(THostLabel& document, const TDiagramLayout& layout, Diagrampar
         document.ChangeValue(Types::TKEChange::chMeasure);
     }
     // Lines under the shapes, links over them, labels over the links.
-    for (const auto& line : layout.lines) NewLine(document, line, dx, dy);
+    for (const auto& line : layout.lines) AddLine(document, line, dx, dy);
     std::vector<TLVXBaseFlow*> flows(layout.boxes.size(), nullptr);
     for (std::size_t i = 0; i < layout.boxes.size(); ++i) {
         const auto& box = layout.boxes[i];
         if (!box.outline) continue;
-        flows[i] = NewBox(document, box, dx, dy);
+        flows[i] = AddBox(document, box, dx, dy);
         if (model && !box.nodeId.empty()) model->SetNodeInId(box.nodeId, flows[i]->GetInID());
     }
     for (const auto& link : layout.links) {
         if (!flows[link.from] || !flows[link.to]) continue;
-        NewLink(document, link, *flows[link.from], *flows[link.to], dx, dy);
+        AddLink(document, link, *flows[link.from], *flows[link.to], dx, dy);
     }
     for (std::size_t i = 0; i < layout.boxes.size(); ++i)
-        if (!layout.boxes[i].outline) flows[i] = NewBox(document, layout.boxes[i], dx, dy);
+        if (!layout.boxes[i].outline) flows[i] = AddBox(document, layout.boxes[i], dx, dy);
     return true;
 }
 
