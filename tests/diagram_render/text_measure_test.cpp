@@ -2,6 +2,8 @@
 // Liberation faces are metric-compatible with (advances in 1/2048 em).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +100,25 @@ TEST(TextMeasureFt, ThreadsMeasureWhatOneThreadMeasures) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+TEST(TextMeasureFt, NoFontAtAllIsAClearError) {
+    // A fontconfig configuration that names no font directory.
+    const std::string conf = testing::TempDir() + "no_fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << testing::TempDir()
+                        << "no_fonts_cache</cachedir></fontconfig>\n";
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = before ? before : "";
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    try {
+        Kel::Host::TFreeTypeMeasurer measurer;
+        measurer.Measure("a", Font("Arial"));
+        ADD_FAILURE() << "measured without a font";
+    } catch (const Kel::Host::ETextMeasureError& e) {
+        EXPECT_NE(std::string(e.what()).find("no font found for 'Arial'"), std::string::npos) << e.what();
+    }
+    if (before) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else unsetenv("FONTCONFIG_FILE");
 }
 
 }  // namespace
