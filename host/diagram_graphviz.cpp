@@ -77,11 +77,12 @@ std::string Number(double value) {
 
 std::string Inches(std::int64_t base) { return Number(static_cast<double>(base) / kBasePerInch); }
 
-// An edge label of exactly w x h base units (rounded up to whole points).
+// An edge label of exactly w x h base units (rounded up to whole points,
+// within the largest size an HTML table may have).
 std::string LabelTable(std::int64_t w, std::int64_t h) {
     const auto points = [](std::int64_t base) {
-        return std::to_string(std::max<std::int64_t>(1, static_cast<std::int64_t>(
-                                                            std::ceil(static_cast<double>(base) / kBasePerPoint))));
+        const auto p = static_cast<std::int64_t>(std::ceil(static_cast<double>(base) / kBasePerPoint));
+        return std::to_string(std::clamp<std::int64_t>(p, 1, 65535));
     };
     return "<TABLE FIXEDSIZE=\"TRUE\" WIDTH=\"" + points(w) + "\" HEIGHT=\"" + points(h) +
            "\" BORDER=\"0\" CELLBORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\"><TR><TD></TD></TR></TABLE>";

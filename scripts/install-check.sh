@@ -11,6 +11,15 @@ cmake -S "$root" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DLAVIX_BUILD_TESTS
 cmake --build "$work/build" -j "$(nproc)" >/dev/null
 cmake --install "$work/build" >/dev/null
 
+# Fonts and Graphviz serve the reference host and the tool only: the library
+# itself must not need them.
+lib=$(find "$work/prefix" -name 'liblavix.so.*' -type f | head -n 1)
+if objdump -p "$lib" | grep NEEDED | grep -Eq 'libgvc|libcgraph|libfreetype|libfontconfig'; then
+  echo "install-check: $lib links host-only libraries:" >&2
+  objdump -p "$lib" | grep NEEDED >&2
+  exit 1
+fi
+
 cmake -S "$root/tests/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/consumer" >/dev/null
 LD_LIBRARY_PATH="$work/prefix/lib" "$work/consumer/consumer"
