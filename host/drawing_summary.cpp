@@ -6,6 +6,8 @@
 #include "core/item_kinds.h"
 #include "document/layer.h"
 #include "document/measure.h"
+#include "items/barcodes/barcode_item.h"
+#include "items/links/base_link.h"
 
 namespace Kel::Host {
 
@@ -38,6 +40,25 @@ std::optional<Types::TKELUnits> UnitFromName(std::string_view name) {
     for (std::size_t i = 0; i < kUnitNames.size(); ++i)
         if (kUnitNames[i] == name) return static_cast<Types::TKELUnits>(i);
     return std::nullopt;
+}
+
+Json::TJsonArray DrawingWarnings(const THostLabel& document) {
+    Json::TJsonArray warnings;
+    for (const auto& item : document.Items()) {
+        if (const auto* link = dynamic_cast<const F2d::TLVXBaseLink*>(item.get())) {
+            if (link->GetFromID() != 0 && !link->FromItem())
+                warnings.Add("link " + link->GetID() + " starts at item " + std::to_string(link->GetFromID()) +
+                             ", which the drawing does not hold");
+            if (link->GetToID() != 0 && !link->ToItem())
+                warnings.Add("link " + link->GetID() + " ends at item " + std::to_string(link->GetToID()) +
+                             ", which the drawing does not hold");
+        } else if (const auto* barcode = dynamic_cast<const Base::TLVXBaseBarcode*>(item.get());
+                   barcode && !barcode->GetIsValid()) {
+            warnings.Add("barcode " + barcode->GetID() + " cannot encode its text \"" + barcode->GetCode() +
+                         "\" in its symbology");
+        }
+    }
+    return warnings;
 }
 
 Json::TJsonObject DrawingSummary(const THostLabel& document) {
@@ -74,6 +95,7 @@ Json::TJsonObject DrawingSummary(const THostLabel& document) {
     for (const auto& [name, count] : perKind) kinds.Set(name, count);
     summary.Set("items", std::move(kinds));
     summary.Set("item_count", std::int64_t{document.GetItemsCount()});
+    summary.Set("warnings", DrawingWarnings(document));
     return summary;
 }
 

@@ -22,7 +22,13 @@ std::string UnitName(Types::TKELUnits unit);
 std::optional<Types::TKELUnits> UnitFromName(std::string_view name);
 
 // Version of the file read, mode, units, label size in millimetres, the
-// layers with their item counts, and the items counted by kind.
+// layers with their item counts, the items counted by kind, and the
+// warnings below.
 Json::TJsonObject DrawingSummary(const THostLabel& document);
+
+// What a drawing holds that will not show as meant, one line each: links
+// whose ends name items the drawing does not hold, and linear barcodes
+// whose text their symbology cannot encode.
+Json::TJsonArray DrawingWarnings(const THostLabel& document);
 
 }  // namespace Kel::Host

@@ -7,6 +7,7 @@
 
 #include "host/host_document.h"
 #include "host/host_errors.h"
+#include "items/links/base_link.h"
 #include "persistence/binary_stream.h"
 #include "host_fixtures.h"
 
@@ -134,6 +135,11 @@ TEST(HostBadBinary, CoordinatesBeyondRangeAreRefused) {
     THostLabel doc;
     doc.NewLine(0, 0, Host::kMaxCoordinate + 1, 0);
     ExpectRefused(doc.ToBinary(), "coordinate beyond 2^53", "beyond");
+    // A link's route is kept apart from its two points.
+    THostLabel routed;
+    auto* link = static_cast<F2d::TLVXBaseLink*>(routed.NewLink(0, 0, 0, 0, Types::TKELinkType::ltPolyline));
+    link->SetLinkPoints({{Host::kMaxCoordinate + 1, 0}});
+    ExpectRefused(routed.ToBinary(), "link route beyond 2^53", "beyond");
 }
 
 // Any single damaged byte either reads or is refused; the sanitizers watch

@@ -164,9 +164,22 @@ TEST(HostSummary, CountsItemsByKindAndLayer) {
     EXPECT_EQ(summary.GetObject("items").GetInt("Polyline"), 1);
     EXPECT_EQ(summary.GetArray("layers").GetObject(1).GetInt("items"), 1);
     EXPECT_FALSE(summary.GetArray("layers").GetObject(1).GetBool("visible"));
+    EXPECT_EQ(summary.GetArray("warnings").Count(), 0u);
     for (std::string_view name : {"mm", "inch", "cm", "dm", "m", "ft", "yd"})
         EXPECT_EQ(Host::UnitName(*Host::UnitFromName(name)), name);
     EXPECT_FALSE(Host::UnitFromName("furlong"));
+}
+
+// Links to items the drawing lacks and barcodes that cannot encode their
+// text are named, one line each.
+TEST(HostSummary, WarnsOfWhatWillNotShowAsMeant) {
+    THostLabel doc;
+    doc.ReadJsonText(R"({"Items":[{"Type":18,"ID":"L1","FromID":99,"ToID":0},
+                                  {"Type":12,"ID":"B1","Code":"12","CodeType":0}]})");
+    const auto warnings = Host::DrawingSummary(doc).GetArray("warnings");
+    ASSERT_EQ(warnings.Count(), 2u);
+    EXPECT_EQ(warnings.GetString(0), "link L1 starts at item 99, which the drawing does not hold");
+    EXPECT_NE(warnings.GetString(1).find("barcode B1 cannot encode"), std::string::npos) << warnings.GetString(1);
 }
 
 }  // namespace
