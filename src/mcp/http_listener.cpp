@@ -74,8 +74,12 @@ void AddressOf(bool peer, int fd, std::string& ip, int& port) {
     ip = text;
 }
 
-// One stream per connection, buffered, so that bytes a client sent ahead
-// (pipelining) belong to the connection and not to one request.
+// One stream per connection, buffered both ways. Bytes a client sent ahead
+// (pipelining) belong to the connection and not to one request. What the
+// library writes (the headers, then the body, in separate calls) is held
+// until the connection reads again or ends, so that a response leaves in
+// one segment: with TCP_NODELAY and separate writes the client would see
+// two, and each write would be a system call of its own.
 class TSocketStream final : public httplib::Stream {
 public:
     explicit TSocketStream(int fd) : fFd(fd) {}
@@ -87,12 +91,14 @@ public:
 
     ssize_t read(char* ptr, size_t size) override {
         if (!HasBuffered()) {
-            if (!WaitFor(fFd, POLLIN, kReadTimeoutMs)) return -1;
-            fBuffer.resize(16384);
-            ssize_t got;
-            do {
-                got = ::recv(fFd, fBuffer.data(), fBuffer.size(), 0);
-            } while (got < 0 && errno == EINTR);
+            if (!Flush()) return -1;
+            fBuffer.resize(kReadChunk);
+            // Usually the caller has just seen the socket readable, so the
+            // first attempt does not wait; only an empty socket is polled.
+            ssize_t got = Receive(MSG_DONTWAIT);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                got = WaitFor(fFd, POLLIN, kReadTimeoutMs) ? Receive(0) : -1;
+            }
             if (got <= 0) {
                 fBuffer.clear();
                 fPos = 0;
@@ -108,12 +114,28 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable()) return -1;
-        ssize_t sent;
-        do {
-            sent = ::send(fFd, ptr, size, MSG_NOSIGNAL);
-        } while (sent < 0 && errno == EINTR);
-        return sent;
+        if (fFailed) return -1;
+        fOut.append(ptr, size);
+        if (fOut.size() >= kWriteChunk && !Flush()) return -1;
+        return static_cast<ssize_t>(size);
+    }
+
+    // Sends what is held; false once the connection failed.
+    bool Flush() {
+        size_t sent = 0;
+        while (!fFailed && sent < fOut.size()) {
+            const ssize_t n = ::send(fFd, fOut.data() + sent, fOut.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR) continue;
+            // A full send buffer: wait until the client reads, within the timeout.
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && is_writable()) continue;
+            if (n <= 0) {
+                fFailed = true;
+                break;
+            }
+            sent += static_cast<size_t>(n);
+        }
+        fOut.clear();
+        return !fFailed;
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override { AddressOf(true, fFd, ip, port); }
@@ -121,9 +143,22 @@ public:
     socket_t socket() const override { return fFd; }
 
 private:
+    static constexpr size_t kReadChunk = 16384;
+    static constexpr size_t kWriteChunk = 65536;
+
+    ssize_t Receive(int flags) {
+        ssize_t got;
+        do {
+            got = ::recv(fFd, fBuffer.data(), fBuffer.size(), flags);
+        } while (got < 0 && errno == EINTR);
+        return got;
+    }
+
     int fFd;
     std::string fBuffer;
     size_t fPos = 0;
+    std::string fOut;
+    bool fFailed = false;
 };
 
 // The listener's own connection loop replaces the library's so that a
@@ -131,6 +166,7 @@ private:
 class TServer final : public httplib::Server {
 private:
     bool WaitForRequest(TSocketStream& stream) const {
+        if (!stream.Flush()) return false;
         if (stream.HasBuffered()) return true;
         const auto until = std::chrono::steady_clock::now() + kKeepAlive;
         while (svr_sock_ != INVALID_SOCKET) {
@@ -143,8 +179,9 @@ private:
     bool process_and_close_socket(socket_t sock) override {
         bool ok = true;
         {
-            // Headers and body go out in separate writes; without this each
-            // answer would wait for the client's delayed acknowledgement.
+            // A response goes out as soon as it is complete; with Nagle's
+            // algorithm the tail of a long one would wait for the client's
+            // delayed acknowledgement of the part before.
             int yes = 1;
             ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
             TSocketStream stream(sock);
@@ -156,6 +193,7 @@ private:
                 ok = process_request(stream, lastOne, closed, nullptr);
                 if (!ok || closed || tCloseAfterResponse) break;
             }
+            stream.Flush();
         }
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);

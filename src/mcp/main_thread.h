@@ -7,6 +7,8 @@
 // has run it (an exception travels back to the worker). A call made on the
 // main thread itself runs at once. The host keeps calling Pump (or
 // WaitAndPump) from its loop for as long as workers may hand work over.
+// A host without an event loop of its own can block in WaitAndPump with a
+// long timeout and end it early with Wake (from any thread).
 
 #include <chrono>
 #include <functional>
@@ -27,8 +29,10 @@ public:
 
     // Runs every closure queued so far; returns how many ran.
     static int Pump();
-    // Waits up to `timeout` for work to arrive, then pumps.
+    // Waits up to `timeout` for work to arrive or for Wake, then pumps.
     static int WaitAndPump(std::chrono::milliseconds timeout);
+    // Ends the current WaitAndPump, or the next one when none is waiting.
+    static void Wake();
 };
 
 }  // namespace Kel::Mcp

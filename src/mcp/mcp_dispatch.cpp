@@ -62,6 +62,10 @@ TJsonValue TLVXMCPServer::DiscoveryResult() const {
 }
 
 TJsonValue TLVXMCPServer::ProcessJsonRpc(const TJsonValue& request, bool modern) {
+    return Dispatch(request, modern, nullptr);
+}
+
+TJsonValue TLVXMCPServer::Dispatch(const TJsonValue& request, bool modern, bool* listed) {
     const auto idIt = request.find("id");
     const TJsonValue id = idIt == request.end() ? TJsonValue() : *idIt;
     const auto versionIt = request.find("jsonrpc");
@@ -85,7 +89,14 @@ TJsonValue TLVXMCPServer::ProcessJsonRpc(const TJsonValue& request, bool modern)
     } else if (method == "ping" && !modern) {
         response = MakeResult(id, TJsonValue::object());
     } else if (method == "tools/list") {
-        response = HandleToolsList(id);
+        if (listed && !fToolListText.empty()) {
+            TJsonValue result = TJsonValue::object();
+            result["tools"] = TJsonValue::array();
+            response = MakeResult(id, std::move(result));
+            *listed = true;
+        } else {
+            response = HandleToolsList(id);
+        }
     } else if (method == "tools/call") {
         response = HandleToolsCall(id, params);
     } else if (method == "resources/list") {

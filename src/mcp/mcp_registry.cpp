@@ -80,6 +80,7 @@ void TLVXMCPServer::RegisterTool(const std::string& name, const std::string& des
                                  TMCPToolCall handler) {
     fTools.push_back(TMCPToolDef{name, description, std::move(inputSchema), std::move(handler)});
     fToolListCache = TJsonValue();
+    fToolListText.clear();
 }
 
 void TLVXMCPServer::RegisterDefaultTools() {

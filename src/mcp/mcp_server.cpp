@@ -31,6 +31,16 @@ void AnswerError(THttpResponse& response, int status, const std::string& message
     Answer(response, status, body);
 }
 
+// Puts the cached tool list where Dispatch left an empty "tools" array. The
+// answer's last "tools" member is that one: the id (whatever a client sent)
+// comes before the result, and after the list come only the server's own
+// decoration members, whose text values are escaped.
+void SpliceToolList(std::string& body, const std::string& tools) {
+    static const std::string kEmpty = "\"tools\":[]";
+    const std::size_t at = body.rfind(kEmpty);
+    if (at != std::string::npos) body.replace(at + kEmpty.size() - 2, 2, tools);
+}
+
 void AnswerEmpty(THttpResponse& response, int status) {
     response.status = status;
     response.contentType.clear();
@@ -80,6 +90,7 @@ void TLVXMCPServer::Start() {
         throw EMCPError("AuthToken is required when the MCP server is not bound to localhost");
     if (fTools.empty()) RegisterDefaultTools();
     fToolListCache = BuildToolList();
+    fToolListText = Dump(fToolListCache);
     try {
         fPort = static_cast<std::uint16_t>(fHTTPServer->Start(address, fPort));
     } catch (const EKELError& e) {
@@ -240,7 +251,8 @@ void TLVXMCPServer::DoCommandGet(THttpRequest& request, THttpResponse& response)
             }
         }
 
-        reply = ProcessJsonRpc(message, modern);
+        bool listed = false;
+        reply = Dispatch(message, modern, &listed);
         if (reply.is_null()) {
             AnswerEmpty(response, 202);
             return;
@@ -248,6 +260,7 @@ void TLVXMCPServer::DoCommandGet(THttpRequest& request, THttpResponse& response)
         const auto error = reply.find("error");
         const bool notFound = error != reply.end() && error->is_object() && error->value("code", 0) == kMethodNotFound;
         Answer(response, modern && notFound ? 404 : 200, reply);
+        if (listed) SpliceToolList(response.body, fToolListText);
         if (fLogPayloads) Log("<< " + response.body);
     } catch (const std::exception& e) {
         Log(std::string("Error: ") + e.what());

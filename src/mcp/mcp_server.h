@@ -124,6 +124,10 @@ public:
     void DoCommandGet(THttpRequest& request, THttpResponse& response);
 
 private:
+    // ProcessJsonRpc; when `listed` is given and the list's text is cached,
+    // "tools/list" is answered with an empty "tools" array and *listed set,
+    // for the caller to put the cached text in its place.
+    TJsonValue Dispatch(const TJsonValue& request, bool modern, bool* listed);
     TJsonValue InitializeResult(const TJsonValue* params);
     TJsonValue DiscoveryResult() const;
     TJsonValue BuildToolList() const;
@@ -138,6 +142,8 @@ private:
     // The "tools" array, built when the server starts (the list cannot
     // change while it is active), so that listing is a copy.
     TJsonValue fToolListCache;
+    // The same array as compact JSON: a listing answer is mostly this text.
+    std::string fToolListText;
     mutable std::mutex fSessionLock;  // concurrent "initialize" requests
     std::string fSessionId;
     std::string fProtocolVersion = std::string(kDefaultLegacyVersion);

@@ -1,4 +1,6 @@
 // `lavix mcp serve`: one drawing offered to AI clients over MCP.
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "cmd_mcp_tools.h"
 #include "commands.h"
@@ -34,9 +37,50 @@ constexpr const char* kUsage =
     "  --allow-origin O     also accept browser origin O (repeatable)\n"
     "  --files-dir DIR      folder that save_drawing and load_drawing may use\n";
 
-volatile std::sig_atomic_t gStop = 0;
+// SIGINT and SIGTERM are blocked in every thread of the server and taken by
+// one thread that waits for them, so that the main thread can sleep until
+// a tool call or the stop arrives instead of polling for a flag.
+class TStopSignals {
+public:
+    TStopSignals() {
+        sigemptyset(&fSignals);
+        sigaddset(&fSignals, SIGINT);
+        sigaddset(&fSignals, SIGTERM);
+        // Threads started from here on (the listener's) inherit the mask.
+        pthread_sigmask(SIG_BLOCK, &fSignals, &fOld);
+    }
+    ~TStopSignals() {
+        if (fWaiter.joinable()) {
+            if (!fStop) pthread_kill(fWaiter.native_handle(), SIGTERM);
+            fWaiter.join();
+        }
+        // A signal that came after the waiter ended must not kill the
+        // process when the mask is lifted.
+        timespec none{};
+        while (sigtimedwait(&fSignals, nullptr, &none) > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &fOld, nullptr);
+    }
+    TStopSignals(const TStopSignals&) = delete;
+    TStopSignals& operator=(const TStopSignals&) = delete;
 
-void OnSignal(int) { gStop = 1; }
+    // Pumps tool calls on the calling (main) thread until a signal arrives.
+    void PumpUntilSignalled() {
+        fWaiter = std::thread([this] {
+            int signal = 0;
+            sigwait(&fSignals, &signal);
+            fStop = true;
+            Kel::Mcp::TMainThread::Wake();
+        });
+        while (!fStop) Kel::Mcp::TMainThread::WaitAndPump(std::chrono::hours(1));
+    }
+
+private:
+    sigset_t fSignals{};
+    sigset_t fOld{};
+    std::atomic<bool> fStop{false};
+    std::thread fWaiter;
+};
 
 int Fail(std::ostream& err, const std::string& problem, int code) {
     err << "lavix mcp: " << problem << "\n";
@@ -107,9 +151,12 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
 
         std::mutex logLock;
         Kel::Mcp::TLVXMCPServer server;
+        // Every request is logged, so a line costs one write, not one per piece.
         server.SetOnLog([&](Kel::Mcp::TLVXMCPServer&, const std::string& message) {
+            const std::string line = "lavix mcp: " + message + "\n";
             std::lock_guard guard(logLock);
-            err << "lavix mcp: " << message << std::endl;
+            err.write(line.data(), static_cast<std::streamsize>(line.size()));
+            err.flush();
         });
         server.SetPort(static_cast<std::uint16_t>(port));
         server.SetBindAddress(bind);
@@ -118,15 +165,11 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
         server.SetDrawLabel(document.get());
         Mcp::RegisterStarterTools(server, options);
 
-        gStop = 0;
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
+        TStopSignals signals;
         server.Start();
-        while (!gStop) Kel::Mcp::TMainThread::WaitAndPump(std::chrono::milliseconds(50));
+        signals.PumpUntilSignalled();
         server.Stop();
         server.SetDrawLabel(nullptr);
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
         return kExitOk;
     } catch (const Kel::EKELError& e) {
         return Fail(err, e.what(), kExitFailure);
