@@ -9,7 +9,8 @@
 # errors and each server's resident memory before and after, then the
 # ratios. The tools/call load runs twice on lavix: the second run shows
 # whether memory stays flat once the first has warmed the server up.
-# Exits non-zero on any error answer, socket error, crash or memory growth.
+# Exits non-zero on any error answer, socket error, crash or memory growth
+# of lavix.
 #
 # usage: bench/mcp_load.sh LAVIX [WORK_DIR]
 #   WORK_DIR keeps the SDK's npm packages between runs (default: next to LAVIX).
@@ -100,7 +101,8 @@ run() {  # key label port pid body
   rps[$1]=$r
   printf "%-22s %9s req/s  %7s us CPU/req  p99 %7s ms  non-2xx %s  socket errors %s  rss %s -> %s kB\n" \
     "$2" "$r" "${cpu[$1]}" "$p99" "$bad" "$sock" "$before" "$after"
-  if [ "$bad" != 0 ] || [ "$sock" != 0 ]; then failed=1; fi
+  # The rival's errors are reported but are not this server's failure.
+  if [[ $1 == lavix* ]] && { [ "$bad" != 0 ] || [ "$sock" != 0 ]; }; then failed=1; fi
   last_rss=$after
 }
 
