@@ -8,7 +8,7 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
-#include "persistence/binary_stream.h"
+#include "support/host_document.h"
 
 namespace LavixTest {
 
@@ -16,20 +16,15 @@ using namespace Kel;
 using namespace Kel::Base;
 using Kel::Types::TKELItemType;
 
+// The host's items with a centre, which the engine leaves to the host.
 template <class Base>
-class Recorded : public Base {
+class Recorded : public LavixTestSupport::Counted<Base> {
 public:
-    using Base::Base;
+    using LavixTestSupport::Counted<Base>::Counted;
     Types::TKELBase CenterPoint() const override {
         const auto& b = this->BoundsRect();
         return {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
     }
-    int paints = 0;
-    int prints = 0;
-
-protected:
-    void Paint(const Types::TLVXBaseDraw&) override { ++paints; }
-    void PrintItem(const Types::TLVXBaseDraw&) override { ++prints; }
 };
 
 class TestLine : public Recorded<TLVXBaseItem> {
@@ -52,44 +47,19 @@ public:
     explicit TestRect(TLVXBaseLabel* doc) : Recorded(doc, TKELItemType::itRectangle) {}
 };
 
-class TestPoint : public TLVXBasePoint {
-public:
-    explicit TestPoint(TLVXBaseLabel* doc) : TLVXBasePoint(doc) {}
+using TestPoint = LavixTestSupport::Counted<TLVXBasePoint>;
 
+class TestDocument : public LavixTestSupport::HostDocumentBase {
 protected:
-    void Paint(const Types::TLVXBaseDraw&) override {}
-    void PrintItem(const Types::TLVXBaseDraw&) override {}
-};
-
-class TestDocument : public TLVXBaseLabel {
-public:
-    TestDocument() = default;
-    ~TestDocument() override = default;
-
-    std::vector<TLVXBaseItem*> CreateElementFromStream(Persistence::TKELReader& reader, std::int32_t version,
-                                                       Types::TKELReadType readType, std::size_t count) override {
-        std::vector<TLVXBaseItem*> items;
-        for (std::size_t i = 0; i < count; ++i) {
-            TLVXBaseItem* item = nullptr;
-            switch (static_cast<TKELItemType>(reader.ReadInt32())) {
-                case TKELItemType::itLine: item = CreateItem<TestLine>(); break;
-                case TKELItemType::itPolyLine: item = CreateItem<TestPolyline>(); break;
-                case TKELItemType::itPolygon: item = CreateItem<TestPolygon>(); break;
-                case TKELItemType::itRectangle: item = CreateItem<TestRect>(); break;
-                default: throw EKELError("unknown kind");
-            }
-            item->ReadData(version, reader, readType);
-            items.push_back(item);
+    TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
+        switch (kind) {
+            case TKELItemType::itLine: return CreateItem<TestLine>();
+            case TKELItemType::itPolyLine: return CreateItem<TestPolyline>();
+            case TKELItemType::itPolygon: return CreateItem<TestPolygon>();
+            case TKELItemType::itRectangle: return CreateItem<TestRect>();
+            default: return nullptr;
         }
-        return items;
     }
-    void PasteSelection() override {}
-    void Print() override {}
-    void ExportDoc(Types::TKELExport, const std::string&, std::int32_t, float, std::int32_t, bool, bool,
-                   bool) override {}
-    bool LoadFromFile(const std::string&) override { return false; }
-    bool SaveToFile(const std::string&, Types::TKELExt) override { return false; }
-    void SetPrinterIndex(std::int32_t) override {}
 };
 
 // An observer that remembers what it heard.

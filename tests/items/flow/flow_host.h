@@ -8,7 +8,7 @@
 
 #include "document/base_label.h"
 #include "items/flow/base_flow.h"
-#include "persistence/binary_stream.h"
+#include "support/host_document.h"
 #include "persistence/format_version.h"
 
 namespace FlowTest {
@@ -18,37 +18,13 @@ using namespace Kel::Base;
 using Kel::F2d::TKELFlowType;
 using Kel::Types::TKELItemType;
 
-class HostFlow : public TLVXBaseFlow {
-public:
-    using TLVXBaseFlow::TLVXBaseFlow;
-    int paints = 0;
+using HostFlow = LavixTestSupport::Counted<TLVXBaseFlow>;
 
+class HostDocument : public LavixTestSupport::HostDocumentBase {
 protected:
-    void Paint(const Types::TLVXBaseDraw&) override { ++paints; }
-    void PrintItem(const Types::TLVXBaseDraw&) override {}
-};
-
-class HostDocument : public TLVXBaseLabel {
-public:
-    std::vector<TLVXBaseItem*> CreateElementFromStream(Persistence::TKELReader& reader, std::int32_t version,
-                                                       Types::TKELReadType readType, std::size_t count) override {
-        std::vector<TLVXBaseItem*> items;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (static_cast<TKELItemType>(reader.ReadInt32()) != TKELItemType::itFlow)
-                throw EKELError("unknown kind");
-            auto* item = CreateItem<HostFlow>();
-            item->ReadData(version, reader, readType);
-            items.push_back(item);
-        }
-        return items;
+    TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
+        return kind == TKELItemType::itFlow ? CreateItem<HostFlow>() : nullptr;
     }
-    void PasteSelection() override {}
-    void Print() override {}
-    void ExportDoc(Types::TKELExport, const std::string&, std::int32_t, float, std::int32_t, bool, bool,
-                   bool) override {}
-    bool LoadFromFile(const std::string&) override { return false; }
-    bool SaveToFile(const std::string&, Types::TKELExt) override { return false; }
-    void SetPrinterIndex(std::int32_t) override {}
 };
 
 // A shape of the given type between two corners (base units).

@@ -1,14 +1,11 @@
 // SVG fragments: exact text of two shapes and a render of all fifteen.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "flow_host.h"
+#include "support/svg_render.h"
 
 namespace {
 
@@ -106,23 +103,8 @@ TEST(FlowSvg, TextRangesBeyondTheTextAreCut) {
 
 // ------------------------------------------------------------- rendering
 
-bool HaveRenderer() { return std::system("rsvg-convert --version > /dev/null 2>&1") == 0; }
-
-bool Renders(const std::string& svg, const std::string& name, std::string& diagnostics) {
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + name + ".svg";
-    const std::string out = dir + name + ".png";
-    const std::string err = dir + name + ".err";
-    std::ofstream(in) << svg;
-    std::remove(out.c_str());
-    const int rc = std::system(("rsvg-convert -o '" + out + "' '" + in + "' 2> '" + err + "'").c_str());
-    std::ifstream errors(err);
-    diagnostics.assign(std::istreambuf_iterator<char>(errors), {});
-    std::ifstream png(out, std::ios::binary);
-    std::string head(8, '\0');
-    png.read(head.data(), 8);
-    return rc == 0 && png && head == "\x89PNG\r\n\x1a\n";
-}
+using LavixTestSupport::HaveRenderer;
+using LavixTestSupport::Renders;
 
 TEST(FlowSvg, AllFifteenShapesRender) {
     if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";

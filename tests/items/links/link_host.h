@@ -1,7 +1,7 @@
 #pragma once
 
 // A minimal host for links: a concrete document that rebuilds link, flow,
-// point and line records, and item classes whose painting does nothing.
+// point and line records, and item classes whose painting only counts.
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@
 #include "items/flow/base_flow.h"
 #include "items/lines/base_line.h"
 #include "items/links/base_link.h"
-#include "persistence/binary_stream.h"
+#include "support/host_document.h"
 #include "persistence/format_version.h"
 
 namespace LinkTest {
@@ -26,69 +26,23 @@ using Kel::Types::TKELItemType;
 using Kel::Types::TKELPto;
 using Kel::Types::TKELTermType;
 
-class HostLink : public TLVXBaseLink {
-public:
-    using TLVXBaseLink::TLVXBaseLink;
-
-protected:
-    void Paint(const Types::TLVXBaseDraw&) override {}
-    void PrintItem(const Types::TLVXBaseDraw&) override {}
-};
-
-class HostFlow : public TLVXBaseFlow {
-public:
-    using TLVXBaseFlow::TLVXBaseFlow;
-
-protected:
-    void Paint(const Types::TLVXBaseDraw&) override {}
-    void PrintItem(const Types::TLVXBaseDraw&) override {}
-};
-
-class HostPoint : public TLVXBasePoint {
-public:
-    explicit HostPoint(TLVXBaseLabel* owner) : TLVXBasePoint(owner) {}
-
-protected:
-    void Paint(const Types::TLVXBaseDraw&) override {}
-    void PrintItem(const Types::TLVXBaseDraw&) override {}
-};
-
+using HostLink = LavixTestSupport::Counted<TLVXBaseLink>;
+using HostFlow = LavixTestSupport::Counted<TLVXBaseFlow>;
+using HostPoint = LavixTestSupport::Counted<TLVXBasePoint>;
 // An item that links cannot attach to.
-class HostLine : public TLVXBaseLine {
-public:
-    using TLVXBaseLine::TLVXBaseLine;
+using HostLine = LavixTestSupport::Counted<TLVXBaseLine>;
 
+class HostDocument : public LavixTestSupport::HostDocumentBase {
 protected:
-    void Paint(const Types::TLVXBaseDraw&) override {}
-    void PrintItem(const Types::TLVXBaseDraw&) override {}
-};
-
-class HostDocument : public TLVXBaseLabel {
-public:
-    std::vector<TLVXBaseItem*> CreateElementFromStream(Persistence::TKELReader& reader, std::int32_t version,
-                                                       Types::TKELReadType readType, std::size_t count) override {
-        std::vector<TLVXBaseItem*> items;
-        for (std::size_t i = 0; i < count; ++i) {
-            TLVXBaseItem* item = nullptr;
-            switch (static_cast<TKELItemType>(reader.ReadInt32())) {
-                case TKELItemType::itLink: item = CreateItem<HostLink>(); break;
-                case TKELItemType::itFlow: item = CreateItem<HostFlow>(); break;
-                case TKELItemType::itPoint: item = CreateItem<HostPoint>(); break;
-                case TKELItemType::itLine: item = CreateItem<HostLine>(); break;
-                default: throw EKELError("unknown kind");
-            }
-            item->ReadData(version, reader, readType);
-            items.push_back(item);
+    TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
+        switch (kind) {
+            case TKELItemType::itLink: return CreateItem<HostLink>();
+            case TKELItemType::itFlow: return CreateItem<HostFlow>();
+            case TKELItemType::itPoint: return CreateItem<HostPoint>();
+            case TKELItemType::itLine: return CreateItem<HostLine>();
+            default: return nullptr;
         }
-        return items;
     }
-    void PasteSelection() override {}
-    void Print() override {}
-    void ExportDoc(Types::TKELExport, const std::string&, std::int32_t, float, std::int32_t, bool, bool,
-                   bool) override {}
-    bool LoadFromFile(const std::string&) override { return false; }
-    bool SaveToFile(const std::string&, Types::TKELExt) override { return false; }
-    void SetPrinterIndex(std::int32_t) override {}
 };
 
 // A process box between two corners (base units).

@@ -3,11 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -15,6 +11,7 @@
 
 #include "document/measure.h"
 #include "shapes_host.h"
+#include "support/svg_render.h"
 
 namespace {
 
@@ -204,24 +201,8 @@ TEST(ShapeSvg, CoordinatesArePaperMillimetresAtTheDrawingScale) {
 
 // ------------------------------------------------------------- rendering
 
-bool HaveRenderer() { return std::system("rsvg-convert --version > /dev/null 2>&1") == 0; }
-
-// Renders an SVG document with rsvg-convert; true when it produced a PNG.
-bool Renders(const std::string& svg, const std::string& name, std::string& diagnostics) {
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + name + ".svg";
-    const std::string out = dir + name + ".png";
-    const std::string err = dir + name + ".err";
-    std::ofstream(in) << svg;
-    std::remove(out.c_str());
-    const int rc = std::system(("rsvg-convert -o '" + out + "' '" + in + "' 2> '" + err + "'").c_str());
-    std::ifstream errors(err);
-    diagnostics.assign(std::istreambuf_iterator<char>(errors), {});
-    std::ifstream png(out, std::ios::binary);
-    std::string head(8, '\0');
-    png.read(head.data(), 8);
-    return rc == 0 && png && head == "\x89PNG\r\n\x1a\n";
-}
+using LavixTestSupport::HaveRenderer;
+using LavixTestSupport::Renders;
 
 // A path's d attribute: after M and C, whole Bézier triples.
 bool WellFormedCurve(const std::string& element) {

@@ -14,7 +14,7 @@
 #include "items/shapes/base_polygon.h"
 #include "items/shapes/base_rectangle.h"
 #include "items/shapes/base_sector.h"
-#include "persistence/binary_stream.h"
+#include "support/host_document.h"
 #include "persistence/format_version.h"
 
 namespace ShapesTest {
@@ -27,15 +27,7 @@ using Points = std::vector<TKELPto>;
 
 // A host class: the engine's item with painting that only counts.
 template <class Item>
-class Host : public Item {
-public:
-    using Item::Item;
-    int paints = 0;
-
-protected:
-    void Paint(const Types::TLVXBaseDraw&) override { ++paints; }
-    void PrintItem(const Types::TLVXBaseDraw&) override {}
-};
+using Host = LavixTestSupport::Counted<Item>;
 
 using HostLine = Host<TLVXBaseLine>;
 using HostRectangle = Host<TLVXBaseRectangle>;
@@ -45,35 +37,20 @@ using HostEllipse = Host<TLVXBaseEllipse>;
 using HostSector = Host<TLVXBaseSector>;
 using HostBezier = Host<TLVXBaseBezier>;
 
-class HostDocument : public TLVXBaseLabel {
-public:
-    std::vector<TLVXBaseItem*> CreateElementFromStream(Persistence::TKELReader& reader, std::int32_t version,
-                                                       Types::TKELReadType readType, std::size_t count) override {
-        std::vector<TLVXBaseItem*> items;
-        for (std::size_t i = 0; i < count; ++i) {
-            TLVXBaseItem* item = nullptr;
-            switch (static_cast<TKELItemType>(reader.ReadInt32())) {
-                case TKELItemType::itLine: item = CreateItem<HostLine>(); break;
-                case TKELItemType::itRectangle: item = CreateItem<HostRectangle>(); break;
-                case TKELItemType::itPolygon: item = CreateItem<HostPolygon>(); break;
-                case TKELItemType::itCircle: item = CreateItem<HostCircle>(); break;
-                case TKELItemType::itEllipse: item = CreateItem<HostEllipse>(); break;
-                case TKELItemType::itSector: item = CreateItem<HostSector>(); break;
-                case TKELItemType::itBezier: item = CreateItem<HostBezier>(); break;
-                default: throw EKELError("unknown kind");
-            }
-            item->ReadData(version, reader, readType);
-            items.push_back(item);
+class HostDocument : public LavixTestSupport::HostDocumentBase {
+protected:
+    TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
+        switch (kind) {
+            case TKELItemType::itLine: return CreateItem<HostLine>();
+            case TKELItemType::itRectangle: return CreateItem<HostRectangle>();
+            case TKELItemType::itPolygon: return CreateItem<HostPolygon>();
+            case TKELItemType::itCircle: return CreateItem<HostCircle>();
+            case TKELItemType::itEllipse: return CreateItem<HostEllipse>();
+            case TKELItemType::itSector: return CreateItem<HostSector>();
+            case TKELItemType::itBezier: return CreateItem<HostBezier>();
+            default: return nullptr;
         }
-        return items;
     }
-    void PasteSelection() override {}
-    void Print() override {}
-    void ExportDoc(Types::TKELExport, const std::string&, std::int32_t, float, std::int32_t, bool, bool,
-                   bool) override {}
-    bool LoadFromFile(const std::string&) override { return false; }
-    bool SaveToFile(const std::string&, Types::TKELExt) override { return false; }
-    void SetPrinterIndex(std::int32_t) override {}
 };
 
 // A centre as a point, for comparisons.
