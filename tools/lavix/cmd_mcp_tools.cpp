@@ -261,6 +261,8 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                                                        std::to_string(label.GetItemsCount()) + " items)",
                                                    false);
                         }));
+
+    RegisterFlowTools(server);
 }
 
 }  // namespace LavixTool::Mcp

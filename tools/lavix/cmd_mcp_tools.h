@@ -1,8 +1,8 @@
 #pragma once
 
-// The starter tool set that `lavix mcp serve` offers: inspection, setup,
-// lines and polylines, deletion, an SVG preview, and files kept inside one
-// folder.
+// The tool set that `lavix mcp serve` offers: inspection, setup, lines and
+// polylines, deletion, an SVG preview, files kept inside one folder, and
+// flowcharts (shapes, links, whole diagrams from text).
 
 #include <optional>
 #include <string>
@@ -16,6 +16,9 @@ struct TToolOptions {
     std::optional<std::string> filesDir;
 };
 
+// Every tool of the tool: the starter set, then the flowchart tools.
 void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& options);
+// add_flow, add_link and load_diagram.
+void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server);
 
 }  // namespace LavixTool::Mcp

@@ -80,5 +80,48 @@ assert.ok(!result.isError, JSON.stringify(result));
 result = await call("get_drawing_info");
 assert.equal(result.structuredContent.items_count, 2);
 
+// Flowcharts: two shapes joined by a link, then whole diagrams from text.
+const flowTool = (name) => tools.find((t) => t.name === name);
+for (const name of ["add_flow", "add_link", "load_diagram"]) assert.ok(flowTool(name), `tool ${name} listed`);
+assert.equal(flowTool("load_diagram").annotations.destructiveHint, true);
+assert.deepEqual(flowTool("load_diagram").outputSchema.required, ["loaded", "items_created", "diagnostics"]);
+
+result = await call("clear_drawing");
+result = await call("setup_drawing", { mode: "flowchart", units: "mm" });
+assert.ok(!result.isError, JSON.stringify(result));
+const start = await call("add_flow", { x: 10, y: 10, width: 40, height: 20, text: "Start", shape: "terminator" });
+const check = await call("add_flow", { x: 10, y: 60, width: 40, height: 20, text: "Check\nagain", shape: "decision",
+                                       fill_color: "#FFEEAA" });
+assert.ok(!start.isError && !check.isError, JSON.stringify([start, check]));
+result = await call("add_link", { from: start.structuredContent.id, to: check.structuredContent.id, dashed: true });
+assert.ok(!result.isError, JSON.stringify(result));
+result = await call("list_items");
+assert.deepEqual(result.structuredContent.items.map((i) => i.kind), ["FlowDiagram", "FlowDiagram", "Link"]);
+for (const [name, args] of [["add_link", { from: "nothing", to: check.structuredContent.id }],
+                            ["add_link", { from: 0, to: 0 }], ["add_link", { from: 0, to: 1, from_position: 17 }],
+                            ["add_flow", { x: 0, y: 0, width: 10, height: 10, shape: "blob" }],
+                            ["add_flow", { x: 0, y: 0, width: 0, height: 10 }],
+                            ["add_flow", { x: 0, y: 0, width: 10, height: 10, fill_color: "yellowish" }],
+                            ["load_diagram", { text: "  " }], ["load_diagram", { text: "graph TD; A-->B", format: "dot" }]]) {
+  result = await call(name, args);
+  assert.equal(result.isError, true, `${name} ${JSON.stringify(args)} refused`);
+}
+
+const diagram = "flowchart LR\n  A[Order received] --> B{In stock?}\n  B -->|yes| C[Ship]\n  B -.->|no| D[Reorder]\n";
+result = await call("load_diagram", { text: diagram });
+assert.ok(!result.isError, JSON.stringify(result));
+assert.equal(result.structuredContent.loaded, true);
+const created = result.structuredContent.items_created;
+assert.ok(created >= 7, `four shapes and three links at least, got ${created}`);
+result = await call("get_drawing_info");
+assert.equal(result.structuredContent.items_count, created, "the diagram replaced the drawing");
+assert.equal(result.structuredContent.editor_mode, "flowchart");
+result = await call("load_diagram", { text: diagram, format: "mermaid", append: true });
+assert.equal(result.structuredContent.items_created, created);
+result = await call("get_drawing_info");
+assert.equal(result.structuredContent.items_count, 2 * created);
+result = await call("render_preview");
+for (const text of ["Order received", "In stock?", "Reorder"]) assert.ok(result.content[0].text.includes(text), text);
+
 await client.close();
 console.log("sdk client: ok");
