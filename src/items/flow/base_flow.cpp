@@ -9,6 +9,7 @@
 #include "document/base_label.h"
 #include "editing/commands.h"
 #include "items/flow/flow_fields.h"
+#include "items/lines/record_fields.h"
 
 namespace Kel::Base {
 
@@ -17,11 +18,6 @@ namespace FF = FlowFields;
 namespace LF = LineFields;
 
 namespace {
-
-std::int32_t ToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 // Every flow setter: nothing when unchanged; otherwise record the old value,
 // store, and ask for a recalculation, since the host lays the text out anew.
@@ -109,7 +105,7 @@ void TLVXBaseFlow::SetStrikeout(bool value) { SetRecordedBool(FF::kBoolStrikeout
 void TLVXBaseFlow::SetRecordedLength(std::uint16_t index, std::int32_t& field, std::int64_t value) {
     // Fields are 32-bit in both file formats; a larger length saturates
     // instead of wrapping into a different one.
-    const std::int32_t stored = ToInt32(value);
+    const std::int32_t stored = RecordFields::Saturate<std::int32_t>(value);
     if (stored == field) return;
     TLVXBaseValueCmd::AddCommand(this, index, field);
     field = stored;

@@ -11,6 +11,7 @@
 #include "items/flow/base_flow.h"
 #include "items/flow/flow_fields.h"
 #include "items/lines/line_fields.h"
+#include "items/lines/record_fields.h"
 #include "json/json.h"
 #include "persistence/binary_stream.h"
 
@@ -18,14 +19,10 @@ namespace Kel::Base {
 
 namespace FF = FlowFields;
 namespace LF = LineFields;
+namespace RF = RecordFields;
+using RF::ColorObject;
 
 namespace {
-
-Json::TJsonObject ColorObject(Types::TAlphaColor c) {
-    Json::TJsonObject o;
-    Utils::ColorRGBA(o, c);
-    return o;
-}
 
 std::int32_t LengthFromUnit(double value, Types::TKELUnits unit) {
     // Narrowed to float only within its range; any length this large
@@ -33,36 +30,11 @@ std::int32_t LengthFromUnit(double value, Types::TKELUnits unit) {
     constexpr double kLimit = 1e12;
     if (!(value == value)) value = 0.0;
     const std::int64_t base = Utils::SetValue(static_cast<float>(std::clamp(value, -kLimit, kLimit)), unit);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(base, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return RF::Saturate<std::int32_t>(base);
 }
 
-std::int32_t ToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-// An ordinal under key, checked against its enumeration; nothing when the key
-// is absent. Raises for an ordinal that names no value.
-template <class E>
-std::optional<E> JsonOrdinal(const Json::TJsonObject& object, const char* key,
-                             std::optional<E> (*check)(std::int64_t)) {
-    if (!object.Has(key)) return std::nullopt;
-    const auto ordinal = object.GetInt(key);
-    const auto value = check(ordinal);
-    if (!value)
-        throw EKELError("Flow shape " + object.GetString("ID") + ": unknown " + key + " " + std::to_string(ordinal));
-    return value;
-}
-
-template <class E>
-E BinaryOrdinal(std::uint8_t ordinal, const char* what, std::optional<E> (*check)(std::int64_t)) {
-    const auto value = check(ordinal);
-    if (!value)
-        throw Persistence::EKELBinaryError(std::string("Flow shape record: unknown ") + what + " " +
-                                           std::to_string(ordinal));
-    return *value;
-}
+// Named in the errors of its records.
+constexpr const char* kKind = "Flow shape";
 
 // Each placement takes two Int32 and two Int64.
 constexpr std::size_t kPlacementBytes = 24;
@@ -111,11 +83,11 @@ Json::TJsonObject TLVXBaseFlow::WriteJson() const {
 void TLVXBaseFlow::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
     // Ordinals are checked before anything is assigned, so that a bad object
     // leaves the item as it was.
-    const auto flowType = JsonOrdinal(object, "FlowType", &FF::FlowTypeOf);
-    const auto lineType = JsonOrdinal(object, "LineType", &LF::LineTypeOf);
-    const auto horzAlign = JsonOrdinal(object, "HorzAlign", &FF::HorzAlignOf);
-    const auto vertAlign = JsonOrdinal(object, "VertAlign", &FF::VertAlignOf);
-    const auto gradient = JsonOrdinal(object, "Gradient", &FF::GradientOf);
+    const auto flowType = RF::JsonOrdinal(object, "FlowType", &FF::FlowTypeOf, kKind);
+    const auto lineType = RF::JsonOrdinal(object, "LineType", &LF::LineTypeOf, kKind);
+    const auto horzAlign = RF::JsonOrdinal(object, "HorzAlign", &FF::HorzAlignOf, kKind);
+    const auto vertAlign = RF::JsonOrdinal(object, "VertAlign", &FF::VertAlignOf, kKind);
+    const auto gradient = RF::JsonOrdinal(object, "Gradient", &FF::GradientOf, kKind);
 
     TLVX2DItem::ReadJson(version, object);
     IniFlow();
@@ -155,8 +127,8 @@ void TLVXBaseFlow::ReadJson(std::int32_t version, const Json::TJsonObject& objec
     const Json::TJsonArray lines = object.GetArray("TextPos");
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         const Json::TJsonObject l = lines.GetObject(i);
-        aTxtPoints.push_back({ToInt32(l.GetInt("FromPos")), ToInt32(l.GetInt("ToPos")), l.GetInt("BaseX"),
-                              l.GetInt("BaseY")});
+        aTxtPoints.push_back({RF::Saturate<std::int32_t>(l.GetInt("FromPos")),
+                              RF::Saturate<std::int32_t>(l.GetInt("ToPos")), l.GetInt("BaseX"), l.GetInt("BaseY")});
     }
     UpdateBounds();
 }
@@ -194,16 +166,16 @@ void TLVXBaseFlow::WriteData(Persistence::TKELWriter& writer) const {
 
 void TLVXBaseFlow::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVX2DItem::ReadData(version, reader, readType);
-    const auto flowType = BinaryOrdinal(reader.ReadByte(), "flow type", &FF::FlowTypeOf);
-    const auto lineType = BinaryOrdinal(reader.ReadByte(), "line type", &LF::LineTypeOf);
-    const auto horzAlign = BinaryOrdinal(reader.ReadByte(), "horizontal alignment", &FF::HorzAlignOf);
-    const auto vertAlign = BinaryOrdinal(reader.ReadByte(), "vertical alignment", &FF::VertAlignOf);
+    const auto flowType = RF::BinaryOrdinal(reader.ReadByte(), "flow type", &FF::FlowTypeOf, kKind);
+    const auto lineType = RF::BinaryOrdinal(reader.ReadByte(), "line type", &LF::LineTypeOf, kKind);
+    const auto horzAlign = RF::BinaryOrdinal(reader.ReadByte(), "horizontal alignment", &FF::HorzAlignOf, kKind);
+    const auto vertAlign = RF::BinaryOrdinal(reader.ReadByte(), "vertical alignment", &FF::VertAlignOf, kKind);
     const auto paddingX = reader.ReadInt32();
     const auto paddingY = reader.ReadInt32();
     const auto shadowColor = reader.ReadUInt32();
     const auto shadowDX = reader.ReadInt32();
     const auto shadowDY = reader.ReadInt32();
-    const auto gradient = BinaryOrdinal(reader.ReadByte(), "gradient", &FF::GradientOf);
+    const auto gradient = RF::BinaryOrdinal(reader.ReadByte(), "gradient", &FF::GradientOf, kKind);
     const auto gradColor = reader.ReadUInt32();
     const auto fontHeight = reader.ReadInt32();
     const bool bold = reader.ReadBool();

@@ -7,6 +7,7 @@
 #include "document/base_label.h"
 #include "items/lines/base_polyline.h"
 #include "items/lines/line_fields.h"
+#include "items/lines/record_fields.h"
 #include "items/lines/svg_lengths.h"
 #include "items/lines/terminator_svg.h"
 #include "json/json.h"
@@ -17,14 +18,9 @@ namespace Kel::Base {
 
 using Types::TKELTermType;
 namespace LF = LineFields;
+using RecordFields::ColorObject;
 
 namespace {
-
-Json::TJsonObject ColorObject(Types::TAlphaColor c) {
-    Json::TJsonObject o;
-    Utils::ColorRGBA(o, c);
-    return o;
-}
 
 double SizeMM(std::int32_t base) { return Json::RoundTo3(static_cast<double>(base) / 1000.0); }
 

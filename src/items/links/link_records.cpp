@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "document/base_label.h"
 #include "items/lines/line_fields.h"
+#include "items/lines/record_fields.h"
 #include "items/links/base_link.h"
 #include "json/json.h"
 #include "persistence/binary_stream.h"
@@ -17,23 +18,13 @@ namespace Kel::F2d {
 
 using Types::TKELPto;
 namespace LF = Base::LineFields;
+namespace RF = Base::RecordFields;
+using RF::ColorObject;
 
 namespace {
 
-Json::TJsonObject ColorObject(Types::TAlphaColor c) {
-    Json::TJsonObject o;
-    Utils::ColorRGBA(o, c);
-    return o;
-}
-
 std::optional<TKELinkType> LinkTypeOf(std::int64_t ordinal) {
     return LF::FromOrdinal<TKELinkType, TKELinkType::ltRoundCorner>(ordinal);
-}
-
-template <class T>
-T Saturate(std::int64_t value) {
-    return static_cast<T>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 // An angle in degrees as stored: a value that is not a number reads as 0.
@@ -42,25 +33,8 @@ float Degrees(double value) {
     return static_cast<float>(std::clamp(value, -360000.0, 360000.0));
 }
 
-// An ordinal under key, checked against its enumeration; nothing when the
-// key is absent. Raises for an ordinal that names no value.
-template <class E>
-std::optional<E> JsonOrdinal(const Json::TJsonObject& object, const char* key,
-                             std::optional<E> (*check)(std::int64_t)) {
-    if (!object.Has(key)) return std::nullopt;
-    const auto ordinal = object.GetInt(key);
-    const auto value = check(ordinal);
-    if (!value) throw EKELError("Link " + object.GetString("ID") + ": unknown " + key + " " + std::to_string(ordinal));
-    return value;
-}
-
-template <class E>
-E BinaryOrdinal(std::uint8_t ordinal, const char* what, std::optional<E> (*check)(std::int64_t)) {
-    const auto value = check(ordinal);
-    if (!value)
-        throw Persistence::EKELBinaryError(std::string("Link record: unknown ") + what + " " + std::to_string(ordinal));
-    return *value;
-}
+// Named in the errors of its records.
+constexpr const char* kKind = "Link";
 
 // Each intermediate point takes two Int64.
 constexpr std::size_t kPointBytes = 16;
@@ -102,10 +76,10 @@ Json::TJsonObject TLVXBaseLink::WriteJson() const {
 void TLVXBaseLink::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
     // Everything that can be refused is checked before anything is assigned,
     // so that a bad object leaves the item as it was.
-    const auto linkType = JsonOrdinal(object, "LinkType", &LinkTypeOf);
-    const auto lineType = JsonOrdinal(object, "LineType", &LF::LineTypeOf);
-    const auto fromType = JsonOrdinal(object, "FromType", &LF::TermTypeOf);
-    const auto toType = JsonOrdinal(object, "ToType", &LF::TermTypeOf);
+    const auto linkType = RF::JsonOrdinal(object, "LinkType", &LinkTypeOf, kKind);
+    const auto lineType = RF::JsonOrdinal(object, "LineType", &LF::LineTypeOf, kKind);
+    const auto fromType = RF::JsonOrdinal(object, "FromType", &LF::TermTypeOf, kKind);
+    const auto toType = RF::JsonOrdinal(object, "ToType", &LF::TermTypeOf, kKind);
     const Json::TJsonArray points = object.GetArray("LinkPoints");
     if (points.Count() > kMaxLinkPoints)
         throw EKELError("Link " + object.GetString("ID") + ": " + std::to_string(points.Count()) +
@@ -122,9 +96,9 @@ void TLVXBaseLink::ReadJson(std::int32_t version, const Json::TJsonObject& objec
     if (toType) fToType = *toType;
     color("FromColor", fFromColor);
     color("ToColor", fToColor);
-    fRadio = Saturate<std::int32_t>(object.GetInt("Radio"));
-    fCx = Saturate<std::int32_t>(object.GetInt("Cx"));
-    fCy = Saturate<std::int32_t>(object.GetInt("Cy"));
+    fRadio = RF::Saturate<std::int32_t>(object.GetInt("Radio"));
+    fCx = RF::Saturate<std::int32_t>(object.GetInt("Cx"));
+    fCy = RF::Saturate<std::int32_t>(object.GetInt("Cy"));
     fStart = Degrees(object.GetFloat("Start"));
     fEnd = Degrees(object.GetFloat("End"));
     fSweep = Degrees(object.GetFloat("Sweep"));
@@ -134,11 +108,11 @@ void TLVXBaseLink::ReadJson(std::int32_t version, const Json::TJsonObject& objec
         fLinkPoints.push_back({p.GetInt("BaseX"), p.GetInt("BaseY")});
     }
     // The position first, so that the identifier resolves to a known point.
-    fFromIndex = Saturate<std::int16_t>(object.GetInt("FromIndex"));
-    fFromID = Saturate<std::int32_t>(object.GetInt("FromID"));
+    fFromIndex = RF::Saturate<std::int16_t>(object.GetInt("FromIndex"));
+    fFromID = RF::Saturate<std::int32_t>(object.GetInt("FromID"));
     fFromItem = Resolve(fFromID);
-    fToIndex = Saturate<std::int16_t>(object.GetInt("ToIndex"));
-    fToID = Saturate<std::int32_t>(object.GetInt("ToID"));
+    fToIndex = RF::Saturate<std::int16_t>(object.GetInt("ToIndex"));
+    fToID = RF::Saturate<std::int32_t>(object.GetInt("ToID"));
     fToItem = Resolve(fToID);
     UpdateBounds();
 }
@@ -171,14 +145,14 @@ void TLVXBaseLink::WriteData(Persistence::TKELWriter& writer) const {
 
 void TLVXBaseLink::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVXBaseItem::ReadData(version, reader, readType);
-    const auto linkType = BinaryOrdinal(reader.ReadByte(), "link type", &LinkTypeOf);
+    const auto linkType = RF::BinaryOrdinal(reader.ReadByte(), "link type", &LinkTypeOf, kKind);
     const auto fromID = reader.ReadInt32();
     const auto toID = reader.ReadInt32();
     const auto fromIndex = reader.ReadInt16();
     const auto toIndex = reader.ReadInt16();
-    const auto fromType = BinaryOrdinal(reader.ReadByte(), "start terminator", &LF::TermTypeOf);
-    const auto toType = BinaryOrdinal(reader.ReadByte(), "end terminator", &LF::TermTypeOf);
-    const auto lineType = BinaryOrdinal(reader.ReadByte(), "line type", &LF::LineTypeOf);
+    const auto fromType = RF::BinaryOrdinal(reader.ReadByte(), "start terminator", &LF::TermTypeOf, kKind);
+    const auto toType = RF::BinaryOrdinal(reader.ReadByte(), "end terminator", &LF::TermTypeOf, kKind);
+    const auto lineType = RF::BinaryOrdinal(reader.ReadByte(), "line type", &LF::LineTypeOf, kKind);
     const auto fromColor = reader.ReadUInt32();
     const auto toColor = reader.ReadUInt32();
     const auto radio = reader.ReadInt32();

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/rounding.h"
+#include "items/lines/record_fields.h"
 #include "json/json.h"
 #include "persistence/binary_stream.h"
 #include "svg/ex_svg.h"
@@ -12,6 +13,7 @@
 namespace Kel::Base::ShapeFields {
 
 namespace LF = LineFields;
+using RecordFields::ColorObject;
 using Types::TKELPto;
 
 namespace {
@@ -30,12 +32,6 @@ std::int64_t MeanTowardZero(const std::vector<TKELPto>& points, std::int64_t TKE
     if (whole > 0 && rest < 0) return whole - 1;
     if (whole < 0 && rest > 0) return whole + 1;
     return whole;
-}
-
-Json::TJsonObject ColorObject(Types::TAlphaColor c) {
-    Json::TJsonObject o;
-    Utils::ColorRGBA(o, c);
-    return o;
 }
 
 double SizeMM(std::int32_t base) { return Json::RoundTo3(static_cast<double>(base) / 1000.0); }
