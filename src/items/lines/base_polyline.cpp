@@ -83,17 +83,9 @@ void TLVXBasePolyLine::SetFromColor(Types::TAlphaColor value) {
 
 void TLVXBasePolyLine::SetToColor(Types::TAlphaColor value) { LF::SetRecordedColor(*this, LF::kColorTo, fToColor, value); }
 
-// The millimetre setters compare before clamping: a size beyond the range
-// still counts as a change.
-void TLVXBasePolyLine::SetSizeFrom(float mm) {
-    const auto value = Utils::Round(static_cast<double>(mm) * 1000.0);
-    if (value != fSizeFrom) LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, static_cast<double>(value));
-}
+void TLVXBasePolyLine::SetSizeFrom(float mm) { LF::SetRecordedTermSizeMM(*this, LF::kValueSizeFrom, fSizeFrom, mm); }
 
-void TLVXBasePolyLine::SetSizeTo(float mm) {
-    const auto value = Utils::Round(static_cast<double>(mm) * 1000.0);
-    if (value != fSizeTo) LF::SetRecordedTermSize(*this, LF::kValueSizeTo, fSizeTo, static_cast<double>(value));
-}
+void TLVXBasePolyLine::SetSizeTo(float mm) { LF::SetRecordedTermSizeMM(*this, LF::kValueSizeTo, fSizeTo, mm); }
 
 void TLVXBasePolyLine::SetBaseSizeFrom(std::int32_t value) {
     LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, value);
@@ -110,38 +102,16 @@ void TLVXBasePolyLine::SetAngle(Types::TKELAngle angle) {
 // --------------------------------------------------------------- undo hooks
 
 void TLVXBasePolyLine::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
-    switch (index) {
-        case LF::kColorFrom: SetFromColor(color); break;
-        case LF::kColorTo: SetToColor(color); break;
-        default: TLVXBaseItem::RestoreColor(index, color);
-    }
+    if (!LF::RestoreTermColor(*this, index, color)) TLVXBaseItem::RestoreColor(index, color);
 }
 
 void TLVXBasePolyLine::RestoreBaseValue(std::uint16_t index, std::int64_t value) {
-    switch (index) {
-        case LF::kValueSizeFrom: SetBaseSizeFrom(LF::ClampTermSize(static_cast<double>(value))); break;
-        case LF::kValueSizeTo: SetBaseSizeTo(LF::ClampTermSize(static_cast<double>(value))); break;
-        default: TLVXBaseItem::RestoreBaseValue(index, value);
-    }
+    if (!LF::RestoreTermSize(*this, index, value)) TLVXBaseItem::RestoreBaseValue(index, value);
 }
 
 void TLVXBasePolyLine::RestoreEnum(std::uint16_t index, std::int32_t value) {
-    switch (index) {
-        case LF::kEnumLineType:
-            if (const auto type = LF::LineTypeOf(value)) SetLineType(*type);
-            break;
-        case LF::kEnumFromType:
-            if (const auto type = LF::TermTypeOf(value)) SetFromType(*type);
-            break;
-        case LF::kEnumToType:
-            if (const auto type = LF::TermTypeOf(value)) SetToType(*type);
-            break;
-        case LF::kEnumAngle:
-            SetAngle(static_cast<Types::TKELAngle>(value & 3));
-            break;
-        default:
-            break;
-    }
+    if (LF::RestoreLineEnum(*this, index, value)) return;
+    if (index == LF::kEnumAngle) SetAngle(static_cast<Types::TKELAngle>(value & 3));
 }
 
 // ------------------------------------------------------------------ vertices

@@ -1,14 +1,16 @@
 #pragma once
 
 // What the line kinds share about their own fields: the undo indexes of
-// their setters, the terminator size range and the checks of ordinals read
-// from files. Internal to the library.
+// their setters, the terminator size range, the checks of ordinals read
+// from files, and the terminator setters and undo hooks that the polyline,
+// the Bézier curve and the link have in common. Internal to the library.
 
 #include <cstdint>
 #include <optional>
 
 #include "core/colors.h"
 #include "core/enums.h"
+#include "core/rounding.h"
 #include "document/base_item.h"
 #include "editing/commands.h"
 #include "items/lines/term_type.h"
@@ -77,6 +79,52 @@ inline void SetRecordedTermSize(TLVXBaseItem& item, std::uint16_t index, std::in
     TLVXBaseValueCmd::AddCommand(&item, index, field);
     item.StateUpdate();
     field = ClampTermSize(value);
+}
+
+// A terminator size set in millimetres. It is compared before clamping, so
+// that a size beyond the range still counts as a change.
+inline void SetRecordedTermSizeMM(TLVXBaseItem& item, std::uint16_t index, std::int32_t& field, float mm) {
+    const auto value = Utils::Round(static_cast<double>(mm) * 1000.0);
+    if (value != field) SetRecordedTermSize(item, index, field, static_cast<double>(value));
+}
+
+// The undo hooks of the fields above, for the line kinds and the curve:
+// each replays through the item's own (virtual) setter and returns false
+// for an index that is not its own, which the caller hands to its base.
+template <class Item>
+bool RestoreTermColor(Item& item, std::uint16_t index, Types::TAlphaColor color) {
+    switch (index) {
+        case kColorFrom: item.SetFromColor(color); return true;
+        case kColorTo: item.SetToColor(color); return true;
+        default: return false;
+    }
+}
+
+template <class Item>
+bool RestoreTermSize(Item& item, std::uint16_t index, std::int64_t value) {
+    switch (index) {
+        case kValueSizeFrom: item.SetBaseSizeFrom(ClampTermSize(static_cast<double>(value))); return true;
+        case kValueSizeTo: item.SetBaseSizeTo(ClampTermSize(static_cast<double>(value))); return true;
+        default: return false;
+    }
+}
+
+// The line type and the terminator types; an ordinal that names no value
+// restores nothing.
+template <class Item>
+bool RestoreLineEnum(Item& item, std::uint16_t index, std::int32_t value) {
+    switch (index) {
+        case kEnumLineType:
+            if (const auto type = LineTypeOf(value)) item.SetLineType(*type);
+            return true;
+        case kEnumFromType:
+            if (const auto type = TermTypeOf(value)) item.SetFromType(*type);
+            return true;
+        case kEnumToType:
+            if (const auto type = TermTypeOf(value)) item.SetToType(*type);
+            return true;
+        default: return false;
+    }
 }
 
 // What ends the reading of a binary record: a pasted copy moves beside its

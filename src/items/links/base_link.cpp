@@ -117,11 +117,7 @@ void TLVXBaseLink::SetToColor(Types::TAlphaColor value) {
 }
 
 void TLVXBaseLink::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
-    switch (index) {
-        case LF::kColorFrom: SetFromColor(color); break;
-        case LF::kColorTo: SetToColor(color); break;
-        default: TLVXBaseItem::RestoreColor(index, color);
-    }
+    if (!LF::RestoreTermColor(*this, index, color)) TLVXBaseItem::RestoreColor(index, color);
 }
 
 void TLVXBaseLink::SetLinkType(TKELinkType value) {

@@ -54,17 +54,9 @@ void TLVXBaseBezier::SetFromColor(Types::TAlphaColor value) {
 }
 void TLVXBaseBezier::SetToColor(Types::TAlphaColor value) { LF::SetRecordedColor(*this, LF::kColorTo, fToColor, value); }
 
-// The millimetre setters compare before clamping: a size beyond the range
-// still counts as a change.
-void TLVXBaseBezier::SetSizeFrom(float mm) {
-    const auto value = Utils::Round(static_cast<double>(mm) * 1000.0);
-    if (value != fSizeFrom) LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, static_cast<double>(value));
-}
+void TLVXBaseBezier::SetSizeFrom(float mm) { LF::SetRecordedTermSizeMM(*this, LF::kValueSizeFrom, fSizeFrom, mm); }
 
-void TLVXBaseBezier::SetSizeTo(float mm) {
-    const auto value = Utils::Round(static_cast<double>(mm) * 1000.0);
-    if (value != fSizeTo) LF::SetRecordedTermSize(*this, LF::kValueSizeTo, fSizeTo, static_cast<double>(value));
-}
+void TLVXBaseBezier::SetSizeTo(float mm) { LF::SetRecordedTermSizeMM(*this, LF::kValueSizeTo, fSizeTo, mm); }
 
 void TLVXBaseBezier::SetBaseSizeFrom(std::int32_t value) {
     LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, value);
@@ -72,35 +64,15 @@ void TLVXBaseBezier::SetBaseSizeFrom(std::int32_t value) {
 void TLVXBaseBezier::SetBaseSizeTo(std::int32_t value) { LF::SetRecordedTermSize(*this, LF::kValueSizeTo, fSizeTo, value); }
 
 void TLVXBaseBezier::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
-    switch (index) {
-        case LF::kColorFrom: SetFromColor(color); break;
-        case LF::kColorTo: SetToColor(color); break;
-        default: TLVX2DItem::RestoreColor(index, color);
-    }
+    if (!LF::RestoreTermColor(*this, index, color)) TLVX2DItem::RestoreColor(index, color);
 }
 
 void TLVXBaseBezier::RestoreBaseValue(std::uint16_t index, std::int64_t value) {
-    switch (index) {
-        case LF::kValueSizeFrom: SetBaseSizeFrom(LF::ClampTermSize(static_cast<double>(value))); break;
-        case LF::kValueSizeTo: SetBaseSizeTo(LF::ClampTermSize(static_cast<double>(value))); break;
-        default: TLVX2DItem::RestoreBaseValue(index, value);
-    }
+    if (!LF::RestoreTermSize(*this, index, value)) TLVX2DItem::RestoreBaseValue(index, value);
 }
 
 void TLVXBaseBezier::RestoreEnum(std::uint16_t index, std::int32_t value) {
-    switch (index) {
-        case LF::kEnumLineType:
-            if (const auto type = LF::LineTypeOf(value)) SetLineType(*type);
-            break;
-        case LF::kEnumFromType:
-            if (const auto type = LF::TermTypeOf(value)) SetFromType(*type);
-            break;
-        case LF::kEnumToType:
-            if (const auto type = LF::TermTypeOf(value)) SetToType(*type);
-            break;
-        default:
-            TLVX2DItem::RestoreEnum(index, value);
-    }
+    if (!LF::RestoreLineEnum(*this, index, value)) TLVX2DItem::RestoreEnum(index, value);
 }
 
 // ------------------------------------------------------------------- points
