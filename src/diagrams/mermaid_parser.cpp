@@ -63,18 +63,37 @@ std::size_t BodyStart(const std::vector<TSourceLine>& aLines, TLVXDiagramModel& 
     return 0;
 }
 
+// The header may end in a semicolon, like any flowchart statement, and the
+// line may go on with statements after it.
+const TRegex& FlowHeader() {
+    static const TRegex kFlowHeader(R"(^(?:graph|flowchart)\s*(TD|TB|BT|LR|RL)?\s*(?:;|$))",
+                                    TRegex::IgnoreCase);
+    return kFlowHeader;
+}
+
 // Once a line has declared a flowchart or a sequence diagram, later lines are
 // its statements, even when one of them begins with the name of another kind
 // (a node called "gantt", say).
 bool IsFlowOrSequenceHeader(std::string_view aTrimmed) {
-    static const TRegex kFlowHeader(R"(^(?:graph|flowchart)\s*(TD|TB|BT|LR|RL)?\s*$)",
-                                    TRegex::IgnoreCase);
-    return StartsWithNoCase(aTrimmed, "sequenceDiagram") || kFlowHeader.IsMatch(aTrimmed);
+    return StartsWithNoCase(aTrimmed, "sequenceDiagram") || FlowHeader().IsMatch(aTrimmed);
+}
+
+// Semicolons end flowchart statements as line ends do. One inside a label or a
+// shape belongs to it, so a line is cut where a reader stopped, never at
+// every semicolon: the rest counts as a new statement only when it begins
+// with one.
+std::string_view SkipSemicolons(std::string_view aText) {
+    aText = TrimLeft(aText);
+    while (aText.starts_with(';')) aText = TrimLeft(aText.substr(1));
+    return aText;
+}
+
+std::string_view NextStatement(std::string_view aRest) {
+    aRest = TrimLeft(aRest);
+    return aRest.starts_with(';') ? SkipSemicolons(aRest) : std::string_view();
 }
 
 void ReadFlowOrSequence(const std::vector<TSourceLine>& aLines, TLVXDiagramModel& aModel) {
-    static const TRegex kFlowHeader(R"(^(?:graph|flowchart)\s*(TD|TB|BT|LR|RL)?\s*$)",
-                                    TRegex::IgnoreCase);
     static const TRegex kUnsupported(
         R"(^(subgraph\b|end\b|direction\b|classDef\b|class\b|style\b|linkStyle\b|click\b|accTitle\b|accDescr\b|autonumber\b|activate\b|deactivate\b|loop\b|alt\b|else\b|opt\b|par\b|and\b|rect\b|box\b|critical\b|break\b|---))",
         TRegex::IgnoreCase);
@@ -83,32 +102,44 @@ void ReadFlowOrSequence(const std::vector<TSourceLine>& aLines, TLVXDiagramModel
         std::string_view line = Trim(source.Text);
         if (const std::size_t comment = line.find("%%"); comment != std::string_view::npos)
             line = Trim(line.substr(0, comment));
-        if (line.empty()) continue;
-        if (kFlowHeader.Search(line, &match)) {
-            aModel.SetKind(TKELDiagramKind::dkFlowChart);
-            const std::string_view dir = match.Group(1);
-            aModel.SetDirection(EqualsNoCase(dir, "LR") || EqualsNoCase(dir, "RL")
-                                    ? TKELFlowDirection::fdLeftRight
-                                    : TKELFlowDirection::fdTopDown);
-            continue;
+        bool reported = false;
+        while (!(line = SkipSemicolons(line)).empty()) {
+            std::string_view next;
+            if (FlowHeader().Search(line, &match)) {
+                aModel.SetKind(TKELDiagramKind::dkFlowChart);
+                const std::string_view dir = match.Group(1);
+                aModel.SetDirection(EqualsNoCase(dir, "LR") || EqualsNoCase(dir, "RL")
+                                        ? TKELFlowDirection::fdLeftRight
+                                        : TKELFlowDirection::fdTopDown);
+                line = line.substr(match.End(0));
+                continue;
+            }
+            if (StartsWithNoCase(line, "sequenceDiagram")) {
+                aModel.SetKind(TKELDiagramKind::dkSequence);
+                break;
+            }
+            if (ReadTitleLine(line, aModel, false)) break;
+            if (kUnsupported.IsMatch(line)) {
+                ReportUnsupported(aModel, source);
+                break;
+            }
+            // A statement that changes nothing is reported (once for its
+            // line), but one that only gives a known node its label or shape
+            // has done its job.
+            const std::uint64_t before = aModel.Revision();
+            if (aModel.Kind() == TKELDiagramKind::dkSequence) {
+                ReadSequenceLine(line, aModel);
+            } else {
+                std::string_view rest = line;
+                ReadFlowLine(line, aModel, &rest);
+                next = NextStatement(rest);
+            }
+            if (aModel.Revision() == before && !reported) {
+                ReportUnrecognized(aModel, source);
+                reported = true;
+            }
+            line = next;
         }
-        if (StartsWithNoCase(line, "sequenceDiagram")) {
-            aModel.SetKind(TKELDiagramKind::dkSequence);
-            continue;
-        }
-        if (ReadTitleLine(line, aModel, false)) continue;
-        if (kUnsupported.IsMatch(line)) {
-            ReportUnsupported(aModel, source);
-            continue;
-        }
-        // A line that changes nothing is reported, but one that only gives a
-        // known node its label or shape has done its job.
-        const std::uint64_t before = aModel.Revision();
-        if (aModel.Kind() == TKELDiagramKind::dkSequence)
-            ReadSequenceLine(line, aModel);
-        else
-            ReadFlowLine(line, aModel);
-        if (aModel.Revision() == before) ReportUnrecognized(aModel, source);
     }
 }
 

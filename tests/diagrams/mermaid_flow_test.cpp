@@ -95,6 +95,17 @@ const TModelCase kFlowCases[] = {
     {"A:::hot --> B",           "A; B", "A>B", ""},
     {"A@{ shape: cyl, label: \"Orders\" } --> B", "A[Orders]Database; B", "A>B", ""},
     {"A@{ shape: diamond }",    "A[A]Decision", "", ""},
+    // semicolons end statements, except inside labels and shapes
+    {"graph LR;\nA --> B;",      "A; B", "A>B", ""},
+    {"A --> B; B --> C",        "A; B; C", "A>B; B>C", ""},
+    {"A-->B;C-->D ;; E",        "A; B; C; D; E", "A>B; C>D", ""},
+    {"flowchart TD; A --> B",   "A; B", "A>B", ""},
+    {"A[\"x;y\"] --> B; C",      "A[x;y]Process; B; C", "A>B", ""},
+    {"A[x;y] --> B",            "A[x;y]Process; B", "A>B", ""},
+    {"A -->|a;b| B",            "A; B", "A>B 'a;b'", ""},
+    {"A -- a; b --> B",         "A; B", "A>B 'a; b'", ""},
+    {"A --> B; ???; C --> D",   "A; B", "A>B", "MERMAID_UNRECOGNIZED_LINE@1"},
+    {";",                       "", "", ""},
 };
 // clang-format on
 
@@ -111,6 +122,7 @@ TEST(MermaidFlowHeader, SetsDirectionFromTheHeader) {
         {"graph lr",     TKELFlowDirection::fdLeftRight}, {"graph BT", TKELFlowDirection::fdTopDown},
         {"flowchart TB", TKELFlowDirection::fdTopDown},   {"graph TD", TKELFlowDirection::fdTopDown},
         {"flowchart",    TKELFlowDirection::fdTopDown},
+        {"graph LR;",    TKELFlowDirection::fdLeftRight}, {"flowchart RL ;", TKELFlowDirection::fdLeftRight},
     };
     // clang-format on
     for (const TCase& c : cases) {
