@@ -6,9 +6,10 @@ namespace Kel::Diagramparsers::detail {
 bool ReadSequenceLine(std::string_view aLine, TLVXDiagramModel& aModel) {
     static const TRegex kParticipant(
         R"(^\s*(?:participant|actor)\s+("[^"]+"|[\w.-]+)(?:\s+as\s+(.+))?\s*$)", TRegex::IgnoreCase);
-    // "+" and "-" before the target activate or deactivate it; the message is the same.
+    // "+" and "-" before the target activate or deactivate it; the message is
+    // the same. "<<->>" and "<<-->>" point both ways; the model keeps one head.
     static const TRegex kMessage(
-        R"(^\s*(\w+(?:[-.]\w+)*?)\s*(--?)(>>|>|x|\))\s*[+-]?\s*(\w+(?:[-.]\w+)*)\s*:\s*(.*)$)");
+        R"(^\s*(\w+(?:[-.]\w+)*?)\s*(?:<<(--?)>>|(--?)(>>|>|x|\)))\s*[+-]?\s*(\w+(?:[-.]\w+)*)\s*:\s*(.*)$)");
     static const TRegex kNote(
         R"(^\s*Note\s+(right of|left of|over)\s+([\w.-]+)\s*(?:,\s*([\w.-]+)\s*)?:\s*(.*)$)",
         TRegex::IgnoreCase);
@@ -21,10 +22,11 @@ bool ReadSequenceLine(std::string_view aLine, TLVXDiagramModel& aModel) {
         TKELSeqEvent event;
         event.EventType = TKELSeqEventType::seMessage;
         event.FromActor = m.Str(1);
-        event.ToActor = m.Str(4);
-        event.Text = CleanMermaidLabel(m.Group(5));
-        event.Dotted = m.Group(2) == "--";
-        const std::string_view head = m.Group(3);
+        event.ToActor = m.Str(5);
+        event.Text = CleanMermaidLabel(m.Group(6));
+        const bool twoWay = m.Matched(2);
+        event.Dotted = m.Group(twoWay ? 2 : 3) == "--";
+        const std::string_view head = twoWay ? std::string_view(">>") : m.Group(4);
         event.Arrow = head == ">>" ? TKELSeqArrow::saFilled
                       : head == "x" ? TKELSeqArrow::saCross
                                     : TKELSeqArrow::saOpen;

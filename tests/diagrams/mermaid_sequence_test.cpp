@@ -44,6 +44,9 @@ const TSequenceCase kSequenceCases[] = {
     {"A->>B: a<br/>b &amp; c",      "A; B", "A->B 'a\\nb & c' Filled", ""},
     {"A->>+B: go\nB-->>-A: back",   "A; B", "A->B 'go' Filled; B-->A 'back' Filled", ""},
     {"web-app->>db.main: q",        "web-app; db.main", "web-app->db.main 'q' Filled", ""},
+    // two-way arrows keep one head
+    {"U<<->>W: both ways",          "U; W", "U->W 'both ways' Filled", ""},
+    {"U <<-->> +W : back",          "U; W", "U-->W 'back' Filled", ""},
     // participants and display names
     {"participant A as Alice\nA->>B: x",   "A[Alice]; B", "A->B 'x' Filled", ""},
     {"A->>B: x\nparticipant A as Alice",   "A[Alice]; B", "A->B 'x' Filled", ""},
@@ -66,6 +69,7 @@ const TSequenceCase kSequenceCases[] = {
     // lines that are no sequence statement
     {"A->>B",                       "", "", "MERMAID_UNRECOGNIZED_LINE@2"},
     {"A[Box] --> B",                "", "", "MERMAID_UNRECOGNIZED_LINE@2"},
+    {"A<<->B: t",                   "", "", "MERMAID_UNRECOGNIZED_LINE@2"},
     {"participant A\nparticipant A", "A", "", "MERMAID_UNRECOGNIZED_LINE@3"},
 };
 // clang-format on
