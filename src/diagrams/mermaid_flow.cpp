@@ -169,9 +169,11 @@ bool ReadEdgeOperator(std::string_view& aLine, TEdgeOperator& aOp) {
     // "--o", and a dotted or thick one in the matching heads, as Mermaid allows.
     // The label runs to the first character of the closing operator; it is
     // trimmed afterwards. Possessive runs keep every match linear in the line.
-    static const TRegex kPlain(R"(^\s*--\s++([^-]*+)--([->xo])\s*)");
-    static const TRegex kDotted(R"(^\s*-\.\s++([^.]*+)\.-([>xo]?)\s*)");
-    static const TRegex kThick(R"(^\s*==\s++([^=]*+)==([=>xo])\s*)");
+    // A label may touch its operators (C--text-->D), unless its first letter
+    // would make an operator of them: "--x", "--o" and "==>" stay heads.
+    static const TRegex kPlain(R"(^\s*--(?:\s++|(?=[^-xo>]))([^-]*+)--([->xo])\s*)");
+    static const TRegex kDotted(R"(^\s*-\.(?:\s++|(?=[^.>-]))([^.]*+)\.-([>xo]?)\s*)");
+    static const TRegex kThick(R"(^\s*==(?:\s++|(?=[^=xo>]))([^=]*+)==([=>xo])\s*)");
     static const TRegex kBoth(R"(^\s*([<xo])(-{2,5}|={2,5}|-\.+-)([>xo])\s*)");
     static const TRegex kSimple(
         R"(^\s*(-\.+-[>xo]?|-{2,4}>|={2,4}>|-{2,4}[xo]|={2,4}[xo]|-{3,5}|={3,5}|~{3,})\s*)");

@@ -106,6 +106,15 @@ const TModelCase kFlowCases[] = {
     {"A -- a; b --> B",         "A; B", "A>B 'a; b'", ""},
     {"A --> B; ???; C --> D",   "A; B", "A>B", "MERMAID_UNRECOGNIZED_LINE@1"},
     {";",                       "", "", ""},
+    // labels may touch their operators, unless that makes a head of them
+    {"C--text-->D",             "C; D", "C>D 'text'", ""},
+    {"A--text---B",             "A; B", "A>B 'text' head=None", ""},
+    {"A--text--xB",             "A; B", "A>B 'text' head=Cross", ""},
+    {"A-.maybe.->B",            "A; B", "A>B 'maybe' dotted", ""},
+    {"A==heavy==>B",            "A; B", "A>B 'heavy'", ""},
+    {"A--xray-->B",             "A; ray; B", "A>ray head=Cross; ray>B", ""},
+    {"A--oops-->B",             "A; ops; B", "A>ops head=Circle; ops>B", ""},
+    {"A---text-->B",            "A; text; B", "A>text head=None; text>B", ""},
 };
 // clang-format on
 
