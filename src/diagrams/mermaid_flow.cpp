@@ -159,7 +159,6 @@ TKELDiagEdgeArrow HeadOf(char aLast) {
 struct TEdgeOperator {
     std::string Text;
     bool Dotted = false;
-    bool Visible = true;  // "~~~" only places nodes side by side
     TKELDiagEdgeArrow FromArrow = TKELDiagEdgeArrow::eaNone;
     TKELDiagEdgeArrow Arrow = TKELDiagEdgeArrow::eaArrow;
 };
@@ -196,7 +195,8 @@ bool ReadEdgeOperator(std::string_view& aLine, TEdgeOperator& aOp) {
     } else if (kSimple.Search(aLine, &m)) {
         const std::string_view op = m.Group(1);
         aOp.Dotted = op.find('.') != std::string_view::npos;
-        aOp.Visible = op.front() != '~';
+        // "~~~" draws nothing in Mermaid but still ties the nodes together in
+        // the layout, so it is kept as a bare edge without heads.
         aOp.Arrow = HeadOf(op.back());
     } else {
         return false;
@@ -241,12 +241,10 @@ bool ReadFlowLine(std::string_view aLine, TLVXDiagramModel& aModel, std::string_
         std::string_view rest = aLine;
         if (!ReadEdgeOperator(rest, op) || !ReadNodeGroup(rest, aModel, right)) break;
         aLine = rest;
-        if (op.Visible) {
-            for (const std::string& from : left) {
-                for (const std::string& to : right) {
-                    TKELDiagEdge edge{from, to, op.Text, op.Dotted, op.FromArrow, op.Arrow};
-                    aModel.AddEdgeRecord(std::move(edge));
-                }
+        for (const std::string& from : left) {
+            for (const std::string& to : right) {
+                TKELDiagEdge edge{from, to, op.Text, op.Dotted, op.FromArrow, op.Arrow};
+                aModel.AddEdgeRecord(std::move(edge));
             }
         }
         left.swap(right);
