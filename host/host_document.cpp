@@ -90,6 +90,7 @@ template <class T>
 T* PlaceInBox(THostLabel& document, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
               const char* what) {
     CheckRange({x, y, width, height}, what);
+    CheckRange({x + width, y + height}, what);
     auto* item = document.CreateItem<T>(document.GetActiveLayer());
     item->SetBase(1, x, y);
     item->SetBase(2, x + width, y + height);

@@ -124,12 +124,12 @@ inline std::vector<KindCase> KindCases() {
          "<path"},
         {"Link", TKELItemType::itLink,
          [](THostLabel& doc) {
-             // Between two small flow shapes, from the right side of the
-             // first to the top of the second, with an arrow head.
+             // Between two small flow shapes, from the middle of the right
+             // side of the first to the middle of the top of the second.
              const auto* from = doc.NewFlow(10'000, 10'000, 8'000, 6'000, F2d::TKELFlowType::ftProcess);
              const auto* to = doc.NewFlow(30'000, 22'000, 10'000, 8'000, F2d::TKELFlowType::ftProcess);
              auto* link = static_cast<F2d::TLVXBaseLink*>(
-                 doc.NewLink(from->GetInID(), to->GetInID(), 2, 1, Types::TKELinkType::ltLeftRightTopBottom));
+                 doc.NewLink(from->GetInID(), to->GetInID(), 7, 3, Types::TKELinkType::ltLeftRightTopBottom));
              link->SetToType(Types::TKELTermType::ttFillArrow);
              link->SetPenWidth(0.5f);
              return link;

@@ -176,6 +176,7 @@ TEST(HostKinds, CreationRefusesValuesNoDrawingHolds) {
     THostLabel doc;
     EXPECT_THROW(doc.NewFlow(0, 0, Host::kMaxCoordinate + 1, 10, F2d::TKELFlowType::ftProcess), EKELArgumentOutOfRange);
     EXPECT_THROW(doc.NewFlow(0, 0, 10, 10, static_cast<F2d::TKELFlowType>(200)), EKELArgumentOutOfRange);
+    EXPECT_THROW(doc.NewRectangle(Host::kMaxCoordinate, 0, 1, 1), EKELArgumentOutOfRange);
     EXPECT_THROW(doc.NewCircle(0, 0, -1), EKELArgumentOutOfRange);
     EXPECT_THROW(doc.NewEllipse(0, 0, 5, -1), EKELArgumentOutOfRange);
     EXPECT_THROW(doc.NewSector(-Host::kMaxCoordinate, 0, 10), EKELArgumentOutOfRange);

@@ -9,12 +9,8 @@ examples=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$lavix" convert "$examples/house.json" "$work/a.lvx"
-"$lavix" convert "$work/a.lvx" "$work/a.json"
-"$lavix" convert "$work/a.json" "$work/b.lvx"
-"$lavix" convert "$work/b.lvx" "$work/b.json"
-cmp "$work/a.lvx" "$work/b.lvx"
-cmp "$work/a.json" "$work/b.json"
+. "$(dirname "$0")/round_trip.sh"
+round_trip "$lavix" "$examples/house.json" "$work"
 
 "$lavix" info "$work/a.lvx" >"$work/info.json"
 grep -q '"mode": *"drawing"' "$work/info.json"
