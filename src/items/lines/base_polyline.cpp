@@ -16,27 +16,6 @@ using Types::TKELItemType;
 using Types::TKELPto;
 namespace LF = LineFields;
 
-namespace {
-
-// The mean of one coordinate truncated toward zero, exact even where the
-// plain sum would overflow: each value is split into a multiple of the count
-// and a remainder, and only the small remainders are summed.
-std::int64_t MeanTowardZero(const std::vector<TKELPto>& points, std::int64_t TKELPto::*coordinate) {
-    const auto n = static_cast<std::int64_t>(points.size());
-    std::int64_t quotients = 0, remainders = 0;
-    for (const auto& p : points) {
-        quotients += p.*coordinate / n;
-        remainders += p.*coordinate % n;
-    }
-    const std::int64_t whole = quotients + remainders / n;
-    const std::int64_t rest = remainders % n;
-    if (whole > 0 && rest < 0) return whole - 1;
-    if (whole < 0 && rest > 0) return whole + 1;
-    return whole;
-}
-
-}  // namespace
-
 TLVXBasePolyLine::TLVXBasePolyLine(TLVXBaseLabel* owner) : TLVXBaseItem(owner, TKELItemType::itPolyLine) {
     InitDefaults(0);
 }
@@ -161,10 +140,7 @@ bool TLVXBasePolyLine::SearchRect(const Types::TKELRect& rect, bool intersect) c
     return false;
 }
 
-Types::TKELBase TLVXBasePolyLine::CenterPoint() const {
-    if (fPoints.empty()) return {};
-    return {MeanTowardZero(fPoints, &TKELPto::bX), MeanTowardZero(fPoints, &TKELPto::bY)};
-}
+Types::TKELBase TLVXBasePolyLine::CenterPoint() const { return LF::MeanPoint(fPoints); }
 
 void TLVXBasePolyLine::CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY,
                                 std::int64_t& maxY) const {

@@ -2,14 +2,17 @@
 
 // What the line kinds share about their own fields: the undo indexes of
 // their setters, the terminator size range, the checks of ordinals read
-// from files, and the terminator setters and undo hooks that the polyline,
-// the Bézier curve and the link have in common. Internal to the library.
+// from files, the terminator setters and undo hooks that the polyline, the
+// Bézier curve and the link have in common, and the mean of a vertex chain.
+// Internal to the library.
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/colors.h"
 #include "core/enums.h"
+#include "core/points.h"
 #include "core/rounding.h"
 #include "document/base_item.h"
 #include "editing/commands.h"
@@ -126,6 +129,10 @@ bool RestoreLineEnum(Item& item, std::uint16_t index, std::int32_t value) {
         default: return false;
     }
 }
+
+// The mean of the points, each coordinate truncated toward zero and exact
+// even where the plain sum would overflow; (0, 0) without points.
+Types::TKELBase MeanPoint(const std::vector<Types::TKELPto>& points);
 
 // What ends the reading of a binary record: a pasted copy moves beside its
 // original and joins the selection; every read recomputes the bounds.

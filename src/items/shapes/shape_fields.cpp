@@ -18,22 +18,6 @@ using Types::TKELPto;
 
 namespace {
 
-std::int64_t MeanTowardZero(const std::vector<TKELPto>& points, std::int64_t TKELPto::*coordinate) {
-    // Each value is split into a multiple of the count and a remainder; only
-    // the small remainders are summed.
-    const auto n = static_cast<std::int64_t>(points.size());
-    std::int64_t quotients = 0, remainders = 0;
-    for (const auto& p : points) {
-        quotients += p.*coordinate / n;
-        remainders += p.*coordinate % n;
-    }
-    const std::int64_t whole = quotients + remainders / n;
-    const std::int64_t rest = remainders % n;
-    if (whole > 0 && rest < 0) return whole - 1;
-    if (whole < 0 && rest > 0) return whole + 1;
-    return whole;
-}
-
 double SizeMM(std::int32_t base) { return Json::RoundTo3(static_cast<double>(base) / 1000.0); }
 
 std::int32_t SizeFromMM(double mm) {
@@ -50,11 +34,6 @@ void CheckVertexCount(std::int64_t count, const char* kind) {
     if (count < 0 || count > kMaxVertices)
         throw EKELArgumentOutOfRange(std::string("A ") + kind + " has 0 to " + std::to_string(kMaxVertices) +
                                      " points, not " + std::to_string(count));
-}
-
-Types::TKELBase MeanPoint(const std::vector<TKELPto>& points) {
-    if (points.empty()) return {};
-    return {MeanTowardZero(points, &TKELPto::bX), MeanTowardZero(points, &TKELPto::bY)};
 }
 
 Types::TKELineType JsonLineType(const Json::TJsonObject& object, const char* kind) {

@@ -41,9 +41,8 @@ inline constexpr std::int32_t kMaxVertices = 32767;
 // Raises when a vertex count cannot be stored.
 void CheckVertexCount(std::int64_t count, const char* kind);
 
-// The mean of the points, each coordinate truncated toward zero and exact
-// even where the plain sum would overflow; (0, 0) without points.
-Types::TKELBase MeanPoint(const std::vector<Types::TKELPto>& points);
+// The mean of the points, as for the polyline.
+using LineFields::MeanPoint;
 
 // The line type stored under "LineType" of a JSON item object; raises a
 // clear error naming the item for an ordinal outside the enumeration.
