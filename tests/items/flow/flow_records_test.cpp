@@ -7,6 +7,7 @@
 
 #include "flow_host.h"
 #include "json/json.h"
+#include "support/read_bracket.h"
 
 namespace {
 
@@ -44,16 +45,7 @@ struct Drawing {
     }
 };
 
-class ReadBracket {
-public:
-    explicit ReadBracket(HostDocument& doc) : fDoc(doc) { fDoc.BeginRead(false); }
-    ~ReadBracket() { fDoc.EndRead(false); }
-    ReadBracket(const ReadBracket&) = delete;
-    ReadBracket& operator=(const ReadBracket&) = delete;
-
-private:
-    HostDocument& fDoc;
-};
+using LavixTestSupport::ReadBracket;
 
 HostFlow* ReadJsonInto(HostDocument& doc, const std::string& text) {
     ReadBracket reading(doc);

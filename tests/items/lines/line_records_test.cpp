@@ -7,6 +7,7 @@
 
 #include "json/json.h"
 #include "lines_host.h"
+#include "support/read_bracket.h"
 
 namespace {
 
@@ -48,18 +49,7 @@ struct Drawing {
     }
 };
 
-// The read bracket a loader opens around a file (it clears the document,
-// so layers are added inside it).
-class ReadBracket {
-public:
-    explicit ReadBracket(HostDocument& doc) : fDoc(doc) { fDoc.BeginRead(false); }
-    ~ReadBracket() { fDoc.EndRead(false); }
-    ReadBracket(const ReadBracket&) = delete;
-    ReadBracket& operator=(const ReadBracket&) = delete;
-
-private:
-    HostDocument& fDoc;
-};
+using LavixTestSupport::ReadBracket;
 
 // Creates an item and lets it read one item object, as a loader does.
 template <class T>

@@ -12,8 +12,9 @@
 #include "items/flow/base_flow.h"
 #include "items/lines/base_line.h"
 #include "items/links/base_link.h"
-#include "support/host_document.h"
 #include "persistence/format_version.h"
+#include "support/host_document.h"
+#include "support/read_bracket.h"
 
 namespace LinkTest {
 
@@ -82,16 +83,6 @@ inline HostLink* MakeLink(HostDocument& doc, TLVXBaseItem* from, std::int16_t fr
     return link;
 }
 
-// Reading an item set as a file is read: inside BeginRead ... EndRead.
-class ReadBracket {
-public:
-    explicit ReadBracket(HostDocument& doc) : fDoc(doc) { fDoc.BeginRead(false); }
-    ~ReadBracket() { fDoc.EndRead(false); }
-    ReadBracket(const ReadBracket&) = delete;
-    ReadBracket& operator=(const ReadBracket&) = delete;
-
-private:
-    HostDocument& fDoc;
-};
+using LavixTestSupport::ReadBracket;
 
 }  // namespace LinkTest

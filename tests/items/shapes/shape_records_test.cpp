@@ -10,6 +10,7 @@
 #include "core/colors.h"
 #include "json/json.h"
 #include "shapes_host.h"
+#include "support/read_bracket.h"
 
 namespace {
 
@@ -81,18 +82,7 @@ struct Drawing {
     std::vector<TLVXBaseItem*> All() const { return {rect, polygon, circle, ellipse, sector, bezier}; }
 };
 
-// The read bracket a loader opens around a file (it clears the document,
-// so layers are added inside it).
-class ReadBracket {
-public:
-    explicit ReadBracket(HostDocument& doc) : fDoc(doc) { fDoc.BeginRead(false); }
-    ~ReadBracket() { fDoc.EndRead(false); }
-    ReadBracket(const ReadBracket&) = delete;
-    ReadBracket& operator=(const ReadBracket&) = delete;
-
-private:
-    HostDocument& fDoc;
-};
+using LavixTestSupport::ReadBracket;
 
 TLVXBaseItem* CreateOfKind(HostDocument& doc, TKELItemType type) {
     switch (type) {
