@@ -201,9 +201,33 @@ private:
     }
 };
 
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The first header of that name. A scan of the few headers a request has,
+// comparing ASCII letters, costs less than the library's lookup, which
+// lowers every character of every name it compares through the C locale.
+const std::string* FindHeader(const httplib::Request& req, const std::string& name) {
+    for (const auto& [key, value] : req.headers)
+        if (SameName(key, name)) return &value;
+    return nullptr;
+}
+
+std::string HeaderValue(const httplib::Request& req, const std::string& name) {
+    const std::string* value = FindHeader(req, name);
+    return value ? *value : std::string();
+}
+
 bool AnnouncesBody(const httplib::Request& req) {
-    if (req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) return true;
-    const std::string length = req.get_header_value("Content-Length");
+    if (HeaderValue(req, "Transfer-Encoding").find("chunked") != std::string::npos) return true;
+    const std::string length = HeaderValue(req, "Content-Length");
     return !length.empty() && length.find_first_not_of('0') != std::string::npos;
 }
 
@@ -213,8 +237,8 @@ public:
 
     const std::string& Method() const override { return fReq.method; }
     const std::string& Path() const override { return fReq.path; }
-    std::string Header(const std::string& name) const override { return fReq.get_header_value(name); }
-    bool HasHeader(const std::string& name) const override { return fReq.has_header(name); }
+    std::string Header(const std::string& name) const override { return HeaderValue(fReq, name); }
+    bool HasHeader(const std::string& name) const override { return FindHeader(fReq, name) != nullptr; }
 
     TBodyRead ReadBody(std::string& body, std::uint64_t maxBytes) override {
         body.clear();
