@@ -238,8 +238,13 @@ void TIntersections::Stop(int timeoutMs) {
     if (!fThread.joinable()) return;
     fShared->fTerminando = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (fShared->fActive.load() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Most computations end within microseconds of the request; polling with
+    // a growing pause keeps closing a document from costing a whole tick.
+    auto pause = std::chrono::microseconds(20);
+    while (fShared->fActive.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+    }
     if (fShared->fActive.load()) {
         fThread.detach();  // it owns a share of the state and frees itself
         fShared = std::make_shared<TShared>();
