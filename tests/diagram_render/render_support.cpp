@@ -83,3 +83,10 @@ bool RendersWithRsvg(const std::string& svg, const std::string& pngPath) {
 }
 
 }  // namespace DiagramRender
+
+// Graphviz 2.43 keeps a few hundred bytes of a layout with a labelled edge
+// that dot turned round; LeakSanitizer is told to pass over its allocations
+// (and the tool's cases in ctest use graphviz_leaks.supp for the same).
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libgvc.so\n";
+}
