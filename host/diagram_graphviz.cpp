@@ -40,6 +40,11 @@ constexpr double kBasePerInch = 25400.0;
 // of a self-loop beside its box (base units).
 constexpr std::int64_t kNodeSep = 9000;
 constexpr std::int64_t kRankSep = 12000;
+// Above this many nodes and edges dot's positioning runs with its network
+// simplex capped at one pass per node: a 1,000-node flowchart then takes
+// seconds instead of more than a minute, at the price of less evenly
+// straightened edges. Diagrams people draw by hand stay far below it.
+constexpr std::size_t kLargeGraph = 600;
 constexpr std::int64_t kLoopRun = 5000;
 
 std::mutex& GraphvizLock() {
@@ -279,6 +284,7 @@ TDiagramLayout LayoutGraph(const TLVXDiagramModel& model, const Base::ITextMeasu
     Declare(g, AGRAPH, "nodesep", Inches(kNodeSep).c_str());
     Declare(g, AGRAPH, "ranksep", Inches(kRankSep).c_str());
     if (tree) Declare(g, AGRAPH, "ordering", "out");
+    if (nodes.size() + edgeNodes.size() > kLargeGraph) Declare(g, AGRAPH, "nslimit", "1");
     Declare(g, AGNODE, "shape", "box");
     Declare(g, AGNODE, "fixedsize", "true");
     Declare(g, AGNODE, "label", "");

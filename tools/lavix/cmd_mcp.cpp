@@ -17,6 +17,8 @@
 #include "cmd_mcp_tools.h"
 #include "commands.h"
 #include "host/host_document.h"
+#include "host/text_layout.h"
+#include "host/text_measure_ft.h"
 #include "mcp/main_thread.h"
 #include "mcp/mcp_server.h"
 
@@ -148,6 +150,13 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
         Kel::Mcp::TMainThread::SetMainThread();
         std::unique_ptr<Kel::Host::THostLabel> document =
             drawing ? Kel::Host::THostLabel::Open(*drawing) : std::make_unique<Kel::Host::THostLabel>();
+        // Flow shapes lay their texts out in the real fonts whenever they
+        // change; without fonts the server still serves everything else.
+        try {
+            document->SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
+        } catch (const Kel::EKELError& e) {
+            err << "lavix mcp: texts will not be laid out: " << e.what() << "\n";
+        }
 
         std::mutex logLock;
         Kel::Mcp::TLVXMCPServer server;
