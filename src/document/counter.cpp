@@ -45,8 +45,11 @@ void TLVXCounter::CalcNumLabs() {
         fNumLabs = 0;
         return;
     }
-    const std::int64_t values = (fNumTo - fNumFrom + 1) / fStep;
-    fNumLabs = static_cast<std::int32_t>(std::clamp<std::int64_t>(values * fRepeat, INT32_MIN, INT32_MAX));
+    // A file may hold any 64-bit range: the span and the product are taken
+    // wide and the count saturates instead of overflowing.
+    __extension__ typedef __int128 TWide;
+    const TWide values = (static_cast<TWide>(fNumTo) - fNumFrom + 1) / fStep;
+    fNumLabs = static_cast<std::int32_t>(std::clamp<TWide>(values * fRepeat, INT32_MIN, INT32_MAX));
 }
 
 void TLVXCounter::SetNumFrom(std::int64_t v) {

@@ -317,4 +317,17 @@ TEST(Formats, CountersAdvanceAndFormat) {
     EXPECT_EQ(doc.CounterValue("missing"), "");
 }
 
+// A counter read from a file may span the whole 64-bit range; the label
+// count saturates rather than overflowing.
+TEST(Formats, CounterOverHugeRangesSaturates) {
+    TestDocument doc;
+    auto* c = doc.AddCounter();
+    c->SetNumFrom(INT64_MIN);
+    c->SetNumTo(INT64_MAX);
+    c->SetRepeat(255);
+    EXPECT_EQ(c->fNumLabs, INT32_MAX);
+    c->SetStep(-1);
+    EXPECT_EQ(c->fNumLabs, INT32_MIN);
+}
+
 }  // namespace
