@@ -1,5 +1,8 @@
 #include "items/barcodes/barcode_box.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <cmath>
 
 #include "document/base_label.h"
@@ -143,9 +146,17 @@ Types::TKELBase TLVXBarcodeBox::CenterPoint() const {
 }
 
 void TLVXBarcodeBox::UpdatePoints() {
-    const std::int64_t scale = std::max<std::int64_t>(1, fOwner->DrawScale());
+    // A file can pair any scale with any position: the far corner is taken
+    // wide and saturates instead of overflowing.
+    __extension__ typedef __int128 TWide;
+    const TWide scale = std::max<std::int64_t>(1, fOwner->DrawScale());
     const auto p1 = GetPoint(1);
-    SetBase(2, p1.bX + fBarCodeWidth * scale, p1.bY + fBarCodeHeight * scale);
+    auto reach = [&](std::int64_t from, std::int32_t size) {
+        return static_cast<std::int64_t>(
+            std::clamp<TWide>(from + size * scale, std::numeric_limits<std::int64_t>::min() / 2,
+                              std::numeric_limits<std::int64_t>::max() / 2));
+    };
+    SetBase(2, reach(p1.bX, fBarCodeWidth), reach(p1.bY, fBarCodeHeight));
     UpdateBounds();
 }
 

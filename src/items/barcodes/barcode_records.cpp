@@ -1,5 +1,8 @@
 #include "items/barcodes/barcode_records.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "items/barcodes/barcode_symbol.h"
 #include "svg/ex_svg.h"
 
@@ -12,24 +15,37 @@ using Types::TKELVertAlign;
 TSize TurnedSize(const TLVXBaseItem& item) {
     const auto a = item.GetPoint(1);
     const auto b = item.GetPoint(2);
-    const std::int64_t w = b.bX - a.bX;
-    const std::int64_t h = b.bY - a.bY;
+    // Saturating: points read from a file may lie anywhere in 64 bits.
+    __extension__ typedef __int128 TWide;
+    auto fit = [](TWide v) {
+        return static_cast<std::int64_t>(std::clamp<TWide>(v, std::numeric_limits<std::int64_t>::min(),
+                                                           std::numeric_limits<std::int64_t>::max()));
+    };
+    const std::int64_t w = fit(TWide(b.bX) - a.bX);
+    const std::int64_t h = fit(TWide(b.bY) - a.bY);
     const bool quarter = item.GetAngle() == TKELAngle::ag90 || item.GetAngle() == TKELAngle::ag270;
     return quarter ? TSize{h, w} : TSize{w, h};
 }
 
 Types::TKELRect PlacedBox(const Types::TKELPto& p, TSize size, TKELHorzAlign h, TKELVertAlign v) {
-    std::int64_t left = p.bX;
+    // Positions and sizes from a file may lie anywhere in 64 bits: the box is
+    // computed wide and saturates.
+    __extension__ typedef __int128 TWide;
+    auto fit = [](TWide v) {
+        return static_cast<std::int64_t>(std::clamp<TWide>(v, std::numeric_limits<std::int64_t>::min(),
+                                                           std::numeric_limits<std::int64_t>::max()));
+    };
+    TWide left = p.bX;
     if (h == TKELHorzAlign::haCenter) left -= size.W / 2;
     if (h == TKELHorzAlign::haRight) left -= size.W;
-    std::int64_t top = p.bY;
+    TWide top = p.bY;
     if (v == TKELVertAlign::vaCenter) top -= size.H / 2;
     if (v == TKELVertAlign::vaBottom) top -= size.H;
     Types::TKELRect r;
-    r.Left = left;
-    r.Top = top;
-    r.Right = left + size.W;
-    r.Bottom = top + size.H;
+    r.Left = fit(left);
+    r.Top = fit(top);
+    r.Right = fit(left + size.W);
+    r.Bottom = fit(top + size.H);
     return r;
 }
 
