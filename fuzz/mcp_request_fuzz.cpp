@@ -5,7 +5,14 @@
 // be one of the server's statuses with a compact JSON body (or none where
 // the protocol says so), no request may fail inside the server, and the
 // drawing served through a read-only tool must stay as it was.
+//
+// A body that starts with "!" is a template grown before it is sent, so that
+// short inputs reach the sizes hostile clients send: "!" then 'n' (nesting),
+// 'k' (distinct keys) or 'b' (batch), two bytes of count, and a JSON-RPC
+// text whose first "@" is replaced by that many levels of arrays, an object
+// of that many keys, or (for 'b') that many copies of the text in a batch.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +21,7 @@
 #include <string>
 
 #include "host/host_document.h"
+#include "json/json_reader.h"
 #include "mcp/http_listener.h"
 #include "mcp/main_thread.h"
 #include "mcp/mcp_server.h"
@@ -82,7 +90,7 @@ std::string Base64(const std::string& text) {
 void AddModernHeaders(TMemoryRequest& request, bool encodeName) {
     request.Set("MCP-Protocol-Version", "2026-07-28");
     request.Set("Accept", "application/json, text/event-stream");
-    const TJsonValue message = TJsonValue::parse(request.body, nullptr, false);
+    const TJsonValue message = Kel::Json::ReadJsonOrDiscarded(request.body);
     if (!message.is_object()) return;
     const auto method = message.find("method");
     if (method != message.end() && method->is_string()) request.Set("Mcp-Method", method->get<std::string>());
@@ -120,6 +128,32 @@ struct TFixture {
     }
 };
 
+// The template language of the header comment; false when the body is no template.
+bool Expand(std::string& body) {
+    if (body.size() < 4 || body[0] != '!') return false;
+    const char kind = body[1];
+    const std::size_t count = (static_cast<unsigned char>(body[2]) << 8) | static_cast<unsigned char>(body[3]);
+    std::string text = body.substr(4);
+    std::string grown;
+    if (kind == 'n') {
+        grown = std::string(count, '[') + "0" + std::string(count, ']');
+    } else if (kind == 'k') {
+        grown = "{";
+        for (std::size_t i = 0; i < count; ++i) grown += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        grown += "}";
+    } else if (kind == 'b') {
+        std::string batch = "[";
+        for (std::size_t i = 0; i < std::min<std::size_t>(count, 300); ++i) batch += (i ? "," : "") + text;
+        body = batch + "]";
+        return true;
+    } else {
+        return false;
+    }
+    const std::size_t at = text.find('@');
+    body = at == std::string::npos ? grown : text.replace(at, 1, grown);
+    return true;
+}
+
 bool KnownStatus(int status) {
     for (int s : {200, 202, 204, 400, 401, 403, 404, 405, 413, 415})
         if (status == s) return true;
@@ -135,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TMemoryRequest request;
     request.body.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const bool grown = Expand(request.body);
     static const char* const methods[] = {"POST", "POST", "OPTIONS", "DELETE", "POST", "POST", "GET", "POST"};
     request.method = methods[pick & 7];
     request.path = (pick & 0xC0) == 0xC0 ? "/MCP" : "/mcp";
@@ -148,7 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.Set("MCP-Protocol-Version", (pick & 0x40) ? "2025-06-18" : "1999-01-01");
     request.brokenBody = pick == 0x07;
 
+
     Kel::Mcp::THttpResponse response;
+    // Grown bodies exceed the small limit the other inputs test against.
+    fixture->server.SetMaxRequestBytes(grown ? 16 << 20 : static_cast<std::int32_t>(kLimit));
     fixture->server.DoCommandGet(request, response);
 
     if (!KnownStatus(response.status)) std::abort();

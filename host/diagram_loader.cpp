@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/cancellation.h"
 #include "document/base_label.h"
 #include "document/measure.h"
 #include "host/diagram_boxes.h"
@@ -149,12 +150,14 @@ bool BuildDiagram(THostLabel& document, const TDiagramLayout& layout, Diagrampar
     for (const auto& line : layout.lines) AddLine(document, line, dx, dy);
     std::vector<TLVXBaseFlow*> flows(layout.boxes.size(), nullptr);
     for (std::size_t i = 0; i < layout.boxes.size(); ++i) {
+        CheckCancelled();
         const auto& box = layout.boxes[i];
         if (!box.outline) continue;
         flows[i] = AddBox(document, box, dx, dy);
         if (model && !box.nodeId.empty()) model->SetNodeInId(box.nodeId, flows[i]->GetInID());
     }
     for (const auto& link : layout.links) {
+        CheckCancelled();
         if (!flows[link.from] || !flows[link.to]) continue;
         AddLink(document, link, *flows[link.from], *flows[link.to], dx, dy);
     }
@@ -164,6 +167,7 @@ bool BuildDiagram(THostLabel& document, const TDiagramLayout& layout, Diagrampar
 }
 
 bool LoadDiagramModel(THostLabel& document, Diagramparsers::TLVXDiagramModel& model) {
+    CheckCancelled();
     const TDiagramLayout layout = LayoutDiagram(model, DefaultTextMeasurer());
     return BuildDiagram(document, layout, &model);
 }

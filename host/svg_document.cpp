@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/base_draw.h"
+#include "core/cancellation.h"
 #include "document/layer.h"
 #include "document/measure.h"
 #include "host/host_document.h"
@@ -56,6 +57,7 @@ std::string THostLabel::RenderSVG() {
         std::int64_t maxY = maxX;
         for (const auto& item : Items()) {
             if (!IsExported(*item)) continue;
+            CheckCancelled();
             item->DrawElement(drw);
             // The points, and the bounds where they reach further (a
             // barcode turned by its angle lies beside its two points).

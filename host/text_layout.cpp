@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/cancellation.h"
 #include "host/utf8_text.h"
 #include "items/flow/base_flow.h"
 
@@ -55,29 +56,75 @@ private:
         fLines.push_back({static_cast<std::int32_t>(a + 1), static_cast<std::int32_t>(b), width});
     }
 
+    // The end e in (a, b] of the longest run [a, e) that fits, found by
+    // doubling and then halving the run, so that breaking a word of n
+    // characters into lines measures O(log n) runs per line instead of
+    // one run per character; the first character is taken even when it
+    // alone does not fit. `width` receives the run's width.
+    std::size_t LongestFit(std::size_t a, std::size_t b, std::int64_t& width) const {
+        std::size_t good = a + 1;
+        width = Width(a, good);
+        if (!Fits(width)) return good;
+        std::size_t step = 1;
+        std::size_t bad = b + 1;  // the first end known not to fit
+        while (good < b) {
+            const std::size_t probe = std::min(b, good + step);
+            const std::int64_t w = Width(a, probe);
+            if (!Fits(w)) {
+                bad = probe;
+                break;
+            }
+            good = probe;
+            width = w;
+            step *= 2;
+        }
+        while (bad - good > 1 && good < b) {
+            const std::size_t probe = good + (bad - good) / 2;
+            const std::int64_t w = Width(a, probe);
+            if (Fits(w)) {
+                good = probe;
+                width = w;
+            } else {
+                bad = probe;
+            }
+        }
+        return good;
+    }
+
     // Characters [a, b) of one word on a line of their own, broken between
     // characters when the word alone is too wide; the last piece stays open
     // as the current line.
     void StartLine(std::size_t a, std::size_t b) {
         fLineStart = a;
         fLineEnd = b;
-        fLineWidth = Width(a, b);
-        while (!Fits(fLineWidth) && fLineEnd - fLineStart > 1) {
-            std::size_t end = fLineStart + 1;
-            std::int64_t width = Width(fLineStart, end);
-            while (end < fLineEnd) {
-                const std::int64_t next = Width(fLineStart, end + 1);
-                if (!Fits(next)) break;
-                width = next;
-                ++end;
+        for (;;) {
+            CheckCancelled();
+            std::int64_t width = 0;
+            const std::size_t end = LongestFit(fLineStart, fLineEnd, width);
+            if (end == fLineEnd || fLineEnd - fLineStart <= 1) {
+                fLineWidth = end == fLineEnd ? width : Width(fLineStart, fLineEnd);
+                return;
             }
             Emit(fLineStart, end, width);
             fLineStart = end;
-            fLineWidth = Width(fLineStart, fLineEnd);
         }
     }
 
+    // Past this many characters a line's width is taken as the sum of its
+    // words' widths, which differs from measuring the whole line only by
+    // kerning across word gaps, so that a line of many narrow words is not
+    // measured again for every word.
+    static constexpr std::size_t kExactLineChars = 2048;
+
     void Paragraph(std::size_t a, std::size_t b) {
+        if (fMaxWidth <= 0) {
+            // Nothing wraps: the paragraph is one line without its trailing blanks.
+            std::size_t end = b;
+            while (end > a && IsSpace(fChars[end - 1].code)) --end;
+            if (end == a) Emit(a, a, 0);
+            else Emit(a, end, Width(a, end));
+            return;
+        }
         bool open = false;
         std::size_t i = a;
         while (i < b) {
@@ -90,7 +137,10 @@ private:
                 // Spaces that open a paragraph are kept; spaces at a wrap are not.
                 StartLine(a, wordEnd);
                 open = true;
-            } else if (const std::int64_t width = Width(fLineStart, wordEnd); Fits(width)) {
+            } else if (const std::int64_t width = wordEnd - fLineStart <= kExactLineChars
+                                                      ? Width(fLineStart, wordEnd)
+                                                      : fLineWidth + Width(fLineEnd, wordEnd);
+                       Fits(width)) {
                 fLineEnd = wordEnd;
                 fLineWidth = width;
             } else {

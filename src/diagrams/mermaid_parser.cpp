@@ -93,6 +93,14 @@ std::string_view NextStatement(std::string_view aRest) {
     return aRest.starts_with(';') ? SkipSemicolons(aRest) : std::string_view();
 }
 
+// Regular expressions cannot see into broken UTF-8; reading it as U+FFFD
+// keeps every line and every line number. The lines may point into aStorage.
+std::vector<TSourceLine> SplitRepairedLines(std::string_view aText, std::string& aStorage) {
+    if (IsValidUtf8(aText)) return SplitLines(aText);
+    aStorage = SanitizeUtf8(aText);
+    return SplitLines(aStorage);
+}
+
 void ReadFlowOrSequence(const std::vector<TSourceLine>& aLines, TLVXDiagramModel& aModel) {
     static const TRegex kUnsupported(
         R"(^(subgraph\b|end\b|direction\b|classDef\b|class\b|style\b|linkStyle\b|click\b|accTitle\b|accDescr\b|autonumber\b|activate\b|deactivate\b|loop\b|alt\b|else\b|opt\b|par\b|and\b|rect\b|box\b|critical\b|break\b|---))",
@@ -147,14 +155,8 @@ void ReadFlowOrSequence(const std::vector<TSourceLine>& aLines, TLVXDiagramModel
 
 void TLVXMermaidParser::Parse(std::string_view aText, TLVXDiagramModel& aModel) const {
     aModel.SetKind(TKELDiagramKind::dkFlowChart);
-    // Regular expressions cannot see into broken UTF-8; reading it as U+FFFD
-    // keeps every line and every line number.
     std::string repaired;
-    if (!IsValidUtf8(aText)) {
-        repaired = SanitizeUtf8(aText);
-        aText = repaired;
-    }
-    const std::vector<TSourceLine> lines = SplitLines(aText);
+    const std::vector<TSourceLine> lines = SplitRepairedLines(aText, repaired);
     TMermaidBody body;
     body.Lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(BodyStart(lines, aModel)),
                       lines.end());
@@ -172,6 +174,22 @@ void TLVXMermaidParser::Parse(std::string_view aText, TLVXDiagramModel& aModel) 
         }
     }
     ReadFlowOrSequence(body.Lines, aModel);
+}
+
+bool TLVXMermaidParser::DeclaresType(std::string_view aText) const {
+    std::string repaired;
+    const std::vector<TSourceLine> lines = SplitRepairedLines(aText, repaired);
+    TLVXDiagramModel scratch;
+    for (std::size_t i = BodyStart(lines, scratch); i < lines.size(); ++i) {
+        std::string_view line = Trim(lines[i].Text);
+        if (const std::size_t comment = line.find("%%"); comment != std::string_view::npos)
+            line = Trim(line.substr(0, comment));
+        if (line.empty()) continue;
+        if (IsFlowOrSequenceHeader(line)) return true;
+        for (const TKindHeader& kind : KindHeaders())
+            if (kind.Header.IsMatch(line)) return true;
+    }
+    return false;
 }
 
 }  // namespace Kel::Diagramparsers

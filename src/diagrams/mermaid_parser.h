@@ -16,6 +16,11 @@ public:
     // Fills aModel, which the caller created and owns; sets Kind to
     // dkFlowChart before reading. Invalid UTF-8 is read as U+FFFD.
     void Parse(std::string_view aText, TLVXDiagramModel& aModel) const;
+    // Whether the text names a diagram type (flowchart, sequenceDiagram,
+    // mindmap ...). Parse reads text that names none as a flowchart; Mermaid
+    // itself refuses it, so a caller that takes text from anywhere can tell
+    // "not a diagram" from "a diagram".
+    bool DeclaresType(std::string_view aText) const;
 };
 
 }  // namespace Kel::Diagramparsers

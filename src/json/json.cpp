@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/rounding.h"
+#include "json/json_reader.h"
 
 namespace Kel::Json {
 
@@ -17,15 +18,7 @@ namespace {
 
 const TJsonValue kNull;
 
-TJsonValue ParseValue(std::string_view text) {
-    try {
-        return TJsonValue::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw EKELJsonError("Invalid JSON at byte " + std::to_string(e.byte) + ": " +
-                                std::string(e.what()),
-                            e.byte);
-    }
-}
+TJsonValue ParseValue(std::string_view text) { return ReadJson(text); }
 
 std::string Dump(const TJsonValue& value, bool indented) {
     // Invalid UTF-8 inside strings is replaced rather than raising, so that a

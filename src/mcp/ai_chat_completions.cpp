@@ -1,4 +1,5 @@
 // OpenAI chat completions, also spoken by OpenRouter.
+#include "json/json_reader.h"
 #include "mcp/ai_providers.h"
 
 namespace Kel::Mcp::Ai::Providers {
@@ -100,7 +101,7 @@ void ChatCompletionsResponse(const TJsonValue& answer, TAIResponse& response) {
             const TJsonValue function = c.value("function", TJsonValue::object());
             call.Name = function.value("name", "");
             const std::string arguments = function.value("arguments", "");
-            TJsonValue parsed = TJsonValue::parse(arguments.empty() ? std::string("{}") : arguments, nullptr, false);
+            TJsonValue parsed = Json::ReadJsonOrDiscarded(arguments.empty() ? std::string_view("{}") : std::string_view(arguments));
             call.Arguments = parsed.is_object() ? parsed : TJsonValue::object();
             response.ToolCalls.push_back(std::move(call));
         }

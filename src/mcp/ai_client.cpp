@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include "json/json_reader.h"
 #include "mcp/ai_providers.h"
 #include "mcp/mcp_server.h"
 
@@ -108,7 +109,7 @@ TAIResponse TMCPAIClient::Send(const TJsonValue& messages, const std::string& sy
             return response;
         }
         if (fServer.LogPayloads()) fServer.Log("<< AI " + WithoutKey(result->body, key));
-        TJsonValue answer = TJsonValue::parse(result->body, nullptr, false);
+        TJsonValue answer = Json::ReadJsonOrDiscarded(result->body);
         if (answer.is_discarded() || !answer.is_object()) {
             response.ErrorMessage = "Failed to parse API response";
             return response;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "mcp/ai_client.h"
+#include "json/json_reader.h"
 #include "mcp/ai_providers.h"
 
 namespace Kel::Mcp::Ai {
@@ -9,7 +10,7 @@ namespace Kel::Mcp::Ai {
 namespace {
 
 TJsonValue ParsedInput(const std::string& input) {
-    TJsonValue parsed = TJsonValue::parse(input.empty() ? std::string("{}") : input, nullptr, false);
+    TJsonValue parsed = Json::ReadJsonOrDiscarded(input.empty() ? std::string_view("{}") : std::string_view(input));
     return parsed.is_discarded() ? TJsonValue::object() : parsed;
 }
 

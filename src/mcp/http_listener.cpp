@@ -1,13 +1,23 @@
 #include "mcp/http_listener.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <sys/resource.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <vector>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -31,23 +41,28 @@ void THttpResponse::SetHeader(const std::string& name, const std::string& value)
 
 namespace {
 
-constexpr int kWorkerThreads = 32;
+using TClock = std::chrono::steady_clock;
+
 constexpr int kMaxRequestsPerConnection = 1000;
-constexpr auto kKeepAlive = std::chrono::seconds(5);
-constexpr int kReadTimeoutMs = 10000;
-constexpr int kWriteTimeoutMs = 10000;
-// How often a worker waiting for the next request on a kept-alive
-// connection looks whether the server is stopping.
-constexpr int kStopPollMs = 50;
+constexpr std::uint64_t kDefaultBodyCap = 64ull << 20;
+// Bytes read from one connection per turn of the reading loop, so that one
+// fast sender cannot starve the others.
+constexpr std::size_t kReadTurn = 65536;
+constexpr int kListenBacklog = 512;
 
 // Set by a handler on its worker when the connection must not carry
 // another request.
 thread_local bool tCloseAfterResponse = false;
 
-bool WaitFor(int fd, short events, int timeoutMs) {
+int RemainingMs(TClock::time_point until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - TClock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
+}
+
+bool WaitFor(int fd, short events, TClock::time_point until) {
     pollfd p{fd, events, 0};
     for (;;) {
-        const int r = ::poll(&p, 1, timeoutMs);
+        const int r = ::poll(&p, 1, RemainingMs(until));
         if (r < 0 && errno == EINTR) continue;
         return r > 0;
     }
@@ -74,30 +89,37 @@ void AddressOf(bool peer, int fd, std::string& ip, int& port) {
     ip = text;
 }
 
-// One stream per connection, buffered both ways. Bytes a client sent ahead
-// (pipelining) belong to the connection and not to one request. What the
-// library writes (the headers, then the body, in separate calls) is held
-// until the connection reads again or ends, so that a response leaves in
-// one segment: with TCP_NODELAY and separate writes the client would see
-// two, and each write would be a system call of its own.
+// One stream per request, over the bytes the reading thread gathered (the
+// whole request, perhaps more that a client sent ahead) and then the socket,
+// within the request's deadline. What the library writes (the headers, then
+// the body, in separate calls) is held until the response is complete, so
+// that a response leaves in one segment: with TCP_NODELAY and separate
+// writes the client would see two, and each write would be a system call of
+// its own.
 class TSocketStream final : public httplib::Stream {
 public:
-    explicit TSocketStream(int fd) : fFd(fd) {}
+    TSocketStream(int fd, std::string received, TClock::time_point readUntil, TClock::time_point writeUntil)
+        : fFd(fd), fBuffer(std::move(received)), fReadUntil(readUntil), fWriteUntil(writeUntil) {}
 
     bool HasBuffered() const { return fPos < fBuffer.size(); }
+    // What the client sent beyond the request just served.
+    std::string TakeUnread() {
+        std::string rest = fBuffer.substr(fPos);
+        fBuffer.clear();
+        fPos = 0;
+        return rest;
+    }
+    bool Failed() const { return fFailed; }
 
-    bool is_readable() const override { return HasBuffered() || WaitFor(fFd, POLLIN, kReadTimeoutMs); }
-    bool is_writable() const override { return WaitFor(fFd, POLLOUT, kWriteTimeoutMs); }
+    bool is_readable() const override { return HasBuffered() || WaitFor(fFd, POLLIN, fReadUntil); }
+    bool is_writable() const override { return WaitFor(fFd, POLLOUT, fWriteUntil); }
 
     ssize_t read(char* ptr, size_t size) override {
         if (!HasBuffered()) {
-            if (!Flush()) return -1;
             fBuffer.resize(kReadChunk);
-            // Usually the caller has just seen the socket readable, so the
-            // first attempt does not wait; only an empty socket is polled.
             ssize_t got = Receive(MSG_DONTWAIT);
             if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                got = WaitFor(fFd, POLLIN, kReadTimeoutMs) ? Receive(0) : -1;
+                got = WaitFor(fFd, POLLIN, fReadUntil) ? Receive(MSG_DONTWAIT) : -1;
             }
             if (got <= 0) {
                 fBuffer.clear();
@@ -126,7 +148,7 @@ public:
         while (!fFailed && sent < fOut.size()) {
             const ssize_t n = ::send(fFd, fOut.data() + sent, fOut.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno == EINTR) continue;
-            // A full send buffer: wait until the client reads, within the timeout.
+            // A full send buffer: wait until the client reads, within the deadline.
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && is_writable()) continue;
             if (n <= 0) {
                 fFailed = true;
@@ -159,47 +181,128 @@ private:
     size_t fPos = 0;
     std::string fOut;
     bool fFailed = false;
+    TClock::time_point fReadUntil;
+    TClock::time_point fWriteUntil;
 };
 
-// The listener's own connection loop replaces the library's so that a
-// handler can end a connection after its response (see the header).
+// The library parses a request and writes its response; the listener owns
+// the sockets and threads.
 class TServer final : public httplib::Server {
-private:
-    bool WaitForRequest(TSocketStream& stream) const {
-        if (!stream.Flush()) return false;
-        if (stream.HasBuffered()) return true;
-        const auto until = std::chrono::steady_clock::now() + kKeepAlive;
-        while (svr_sock_ != INVALID_SOCKET) {
-            if (WaitFor(stream.socket(), POLLIN, kStopPollMs)) return true;
-            if (std::chrono::steady_clock::now() >= until) return false;
-        }
-        return false;
-    }
-
-    bool process_and_close_socket(socket_t sock) override {
-        bool ok = true;
-        {
-            // A response goes out as soon as it is complete; with Nagle's
-            // algorithm the tail of a long one would wait for the client's
-            // delayed acknowledgement of the part before.
-            int yes = 1;
-            ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
-            TSocketStream stream(sock);
-            for (int left = kMaxRequestsPerConnection; left > 0; --left) {
-                if (!WaitForRequest(stream)) break;
-                const bool lastOne = left == 1 || svr_sock_ == INVALID_SOCKET;
-                bool closed = false;
-                tCloseAfterResponse = false;
-                ok = process_request(stream, lastOne, closed, nullptr);
-                if (!ok || closed || tCloseAfterResponse) break;
-            }
-            stream.Flush();
-        }
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
-        return ok;
+public:
+    bool ProcessOne(TSocketStream& stream, bool lastOne, bool& closed) {
+        return process_request(stream, lastOne, closed, nullptr);
     }
 };
+
+// ------------------------------------------------- whether a request is whole
+
+enum class TScan : std::uint8_t { tsNeedMore, tsComplete, tsBad, tsHeadersTooLarge, tsBodyTooLarge };
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool ContainsText(std::string_view text, std::string_view word) {
+    for (size_t i = 0; i + word.size() <= text.size(); ++i)
+        if (EqualsText(text.substr(i, word.size()), word)) return true;
+    return false;
+}
+
+std::string_view TrimBlanks(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    return v;
+}
+
+// Where a chunked body whose first chunk starts at `at` ends, or tsNeedMore
+// / tsBad / tsBodyTooLarge.
+TScan ScanChunked(std::string_view buffer, size_t at, std::uint64_t cap) {
+    std::uint64_t total = 0;
+    for (;;) {
+        const size_t lineEnd = buffer.find("\r\n", at);
+        if (lineEnd == std::string_view::npos) return buffer.size() - at > 1024 ? TScan::tsBad : TScan::tsNeedMore;
+        std::string_view line = buffer.substr(at, lineEnd - at);
+        if (const size_t ext = line.find(';'); ext != std::string_view::npos) line = line.substr(0, ext);
+        line = TrimBlanks(line);
+        if (line.empty() || line.size() > 15) return TScan::tsBad;
+        std::uint64_t size = 0;
+        for (char c : line) {
+            const char l = Lower(c);
+            const int digit = l >= '0' && l <= '9' ? l - '0' : l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
+            if (digit < 0) return TScan::tsBad;
+            size = size * 16 + static_cast<std::uint64_t>(digit);
+        }
+        at = lineEnd + 2;
+        if (size == 0) {
+            // Trailer lines, then an empty line.
+            for (;;) {
+                const size_t end = buffer.find("\r\n", at);
+                if (end == std::string_view::npos)
+                    return buffer.size() - at > 8192 ? TScan::tsBad : TScan::tsNeedMore;
+                if (end == at) return TScan::tsComplete;
+                at = end + 2;
+            }
+        }
+        total += size;
+        if (total > cap) return TScan::tsBodyTooLarge;
+        if (buffer.size() < at + size + 2) return TScan::tsNeedMore;
+        if (buffer.substr(at + size, 2) != "\r\n") return TScan::tsBad;
+        at += size + 2;
+    }
+}
+
+// Whether the buffer holds a whole request. A body announced larger than
+// the cap counts as whole once the headers are in: it is handed over unread.
+TScan ScanRequest(std::string_view buffer, size_t maxHeaderBytes, std::uint64_t cap) {
+    const size_t headEnd = buffer.find("\r\n\r\n");
+    if (headEnd == std::string_view::npos)
+        return buffer.size() > maxHeaderBytes ? TScan::tsHeadersTooLarge : TScan::tsNeedMore;
+    if (headEnd + 4 > maxHeaderBytes) return TScan::tsHeadersTooLarge;
+    const std::string_view head = buffer.substr(0, headEnd + 2);
+    bool chunked = false;
+    bool haveLength = false;
+    std::uint64_t length = 0;
+    size_t at = head.find("\r\n") + 2;
+    while (at < head.size()) {
+        const size_t end = head.find("\r\n", at);
+        const std::string_view line = head.substr(at, end - at);
+        at = end + 2;
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = TrimBlanks(line.substr(0, colon));
+        const std::string_view value = TrimBlanks(line.substr(colon + 1));
+        if (EqualsText(name, "Transfer-Encoding")) {
+            chunked = chunked || ContainsText(value, "chunked");
+        } else if (EqualsText(name, "Content-Length")) {
+            if (value.empty() || value.size() > 19 || value.find_first_not_of("0123456789") != std::string_view::npos)
+                return TScan::tsBad;
+            const std::uint64_t v = std::stoull(std::string(value));
+            if (haveLength && v != length) return TScan::tsBad;
+            haveLength = true;
+            length = v;
+        }
+    }
+    const size_t bodyStart = headEnd + 4;
+    if (chunked) return ScanChunked(buffer, bodyStart, cap);
+    if (!haveLength || length > cap) return TScan::tsComplete;
+    return buffer.size() - bodyStart >= length ? TScan::tsComplete : TScan::tsNeedMore;
+}
+
+// A response the reading thread sends itself before closing a connection.
+void SendAndClose(int fd, int status, const char* reason, const char* message) {
+    const std::string body = std::string("{\"error\":\"") + message + "\"}";
+    const std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reason +
+                             "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                             "\r\nConnection: close\r\n\r\n" + body;
+    (void)::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+}
 
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -269,13 +372,47 @@ private:
     bool fComplete = false;
 };
 
+struct TConnection {
+    int fd = -1;
+    std::string peer;
+    std::string buffer;
+    TClock::time_point since;  // the request's first byte, or when the connection became idle
+    int served = 0;
+};
+
 }  // namespace
 
 struct THttpListener::TImpl {
     THttpHandler handler;
-    std::unique_ptr<TServer> server;
-    std::thread thread;
-    std::atomic<bool> finished{true};
+    THttpLimits limits;
+    std::uint64_t bodyCap = kDefaultBodyCap;
+    TServer server;
+    int listenFd = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::thread reader;
+    std::vector<std::thread> workers;
+    std::atomic<bool> running{false};
+    std::atomic<bool> stopping{false};
+
+    std::mutex lock;  // guards what follows
+    std::condition_variable work;
+    std::deque<TConnection> ready;     // whole requests waiting for a worker
+    std::vector<TConnection> returned;  // kept-alive connections back from workers
+    std::map<std::string, std::size_t> perPeer;
+    std::size_t open = 0;
+    int busyWorkers = 0;
+
+    TImpl() {
+        server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            if (req.method == "POST") return httplib::Server::HandlerResponse::Unhandled;
+            Serve(req, res, nullptr);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        server.Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& reader) { Serve(req, res, &reader); });
+        server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res, nullptr); });
+    }
 
     void Serve(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader) {
         TRequest request(req, reader);
@@ -296,6 +433,206 @@ struct THttpListener::TImpl {
             const_cast<httplib::Request&>(req).set_header("Connection", "close");
         }
     }
+
+    void Wake() const {
+        const char byte = 1;
+        (void)!::write(wakeWrite, &byte, 1);
+    }
+
+    void Forget(const TConnection& c) {
+        std::lock_guard guard(lock);
+        --open;
+        const auto it = perPeer.find(c.peer);
+        if (it != perPeer.end() && --it->second == 0) perPeer.erase(it);
+    }
+
+    void Close(TConnection& c) {
+        ::shutdown(c.fd, SHUT_RDWR);
+        ::close(c.fd);
+        Forget(c);
+        c.fd = -1;
+    }
+
+    // ------------------------------------------------------------- reading
+
+    void Accept(std::vector<TConnection>& waiting) {
+        for (;;) {
+            sockaddr_storage address{};
+            socklen_t length = sizeof(address);
+            const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&address), &length,
+                                     SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) continue;
+                return;  // EAGAIN, or out of descriptors: the backlog waits
+            }
+            TConnection c;
+            c.fd = fd;
+            int ignored = 0;
+            AddressOf(true, fd, c.peer, ignored);
+            bool refused;
+            {
+                std::lock_guard guard(lock);
+                refused = open >= limits.maxConnections || perPeer[c.peer] >= limits.maxConnectionsPerPeer;
+                if (!refused) {
+                    ++open;
+                    ++perPeer[c.peer];
+                } else if (perPeer[c.peer] == 0) {
+                    perPeer.erase(c.peer);
+                }
+            }
+            if (refused) {
+                SendAndClose(fd, 503, "Service Unavailable", "Too many connections");
+                continue;
+            }
+            // A response goes out as soon as it is complete; with Nagle's
+            // algorithm the tail of a long one would wait for the client's
+            // delayed acknowledgement of the part before.
+            int yes = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+            c.since = TClock::now();
+            waiting.push_back(std::move(c));
+        }
+    }
+
+    // Reads what the connection has; false when it ended.
+    bool Receive(TConnection& c) {
+        char chunk[16384];
+        size_t taken = 0;
+        while (taken < kReadTurn) {
+            const ssize_t got = ::recv(c.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+            if (got == 0) return false;
+            if (c.buffer.empty()) c.since = TClock::now();
+            c.buffer.append(chunk, static_cast<size_t>(got));
+            taken += static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+    // Hands a whole request to the workers, refuses a bad one, or leaves
+    // the connection waiting; true when it left the waiting list.
+    bool Advance(TConnection& c) {
+        if (c.buffer.empty()) return false;
+        switch (ScanRequest(c.buffer, limits.maxHeaderBytes, bodyCap)) {
+            case TScan::tsNeedMore: return false;
+            case TScan::tsComplete: {
+                std::lock_guard guard(lock);
+                ready.push_back(std::move(c));
+                work.notify_one();
+                return true;
+            }
+            case TScan::tsBad: SendAndClose(c.fd, 400, "Bad Request", "Malformed request"); break;
+            case TScan::tsHeadersTooLarge:
+                SendAndClose(c.fd, 431, "Request Header Fields Too Large", "Request headers too large");
+                break;
+            case TScan::tsBodyTooLarge: SendAndClose(c.fd, 413, "Payload Too Large", "Request body too large"); break;
+        }
+        Forget(c);
+        return true;
+    }
+
+    TClock::time_point Deadline(const TConnection& c) const {
+        return c.since + (c.buffer.empty() ? limits.idleTimeout : limits.requestDeadline);
+    }
+
+    void ReadLoop() {
+        std::vector<TConnection> waiting;
+        std::vector<pollfd> polled;
+        while (!stopping) {
+            {
+                std::lock_guard guard(lock);
+                for (auto& c : returned) waiting.push_back(std::move(c));
+                returned.clear();
+            }
+            // Requests a client sent ahead on a kept-alive connection.
+            std::erase_if(waiting, [&](TConnection& c) { return Advance(c); });
+
+            polled.clear();
+            polled.push_back({wakeRead, POLLIN, 0});
+            polled.push_back({listenFd, POLLIN, 0});
+            TClock::time_point next = TClock::now() + std::chrono::seconds(1);
+            for (const auto& c : waiting) {
+                polled.push_back({c.fd, POLLIN, 0});
+                next = std::min(next, Deadline(c));
+            }
+            const int r = ::poll(polled.data(), polled.size(), RemainingMs(next) + 1);
+            if (r < 0 && errno != EINTR) break;
+            if (polled[0].revents & POLLIN) {
+                char drain[64];
+                while (::read(wakeRead, drain, sizeof(drain)) > 0) {
+                }
+            }
+            const size_t known = waiting.size();
+            if (polled[1].revents & POLLIN) Accept(waiting);
+            const auto now = TClock::now();
+            for (size_t i = 0; i < known; ++i) {
+                TConnection& c = waiting[i];
+                if (polled[i + 2].revents != 0 && !Receive(c)) {
+                    Close(c);
+                    continue;
+                }
+                if (Advance(c)) {
+                    c.fd = -1;
+                    continue;
+                }
+                if (now >= Deadline(c)) {
+                    if (c.buffer.empty()) {
+                        Close(c);
+                    } else {
+                        SendAndClose(c.fd, 408, "Request Timeout", "Request not received in time");
+                        Forget(c);
+                        c.fd = -1;
+                    }
+                }
+            }
+            std::erase_if(waiting, [](const TConnection& c) { return c.fd < 0; });
+        }
+        for (auto& c : waiting) Close(c);
+    }
+
+    // ------------------------------------------------------------- serving
+
+    void WorkLoop() {
+        for (;;) {
+            TConnection c;
+            {
+                std::unique_lock guard(lock);
+                work.wait(guard, [&] { return stopping || !ready.empty(); });
+                // Once stopping, what is queued is dropped: Stop may already
+                // have stopped pumping the main thread a call would wait for.
+                if (stopping || ready.empty()) return;
+                c = std::move(ready.front());
+                ready.pop_front();
+                ++busyWorkers;
+            }
+            ServeOne(c);
+            std::lock_guard guard(lock);
+            --busyWorkers;
+        }
+    }
+
+    void ServeOne(TConnection& c) {
+        const auto now = TClock::now();
+        TSocketStream stream(c.fd, std::move(c.buffer), c.since + limits.requestDeadline, now + limits.writeDeadline);
+        ++c.served;
+        const bool lastOne = c.served >= kMaxRequestsPerConnection || stopping;
+        bool closed = false;
+        tCloseAfterResponse = false;
+        const bool ok = server.ProcessOne(stream, lastOne, closed);
+        stream.Flush();
+        if (!ok || closed || lastOne || tCloseAfterResponse || stream.Failed() || stopping) {
+            Close(c);
+            return;
+        }
+        c.buffer = stream.TakeUnread();
+        c.since = TClock::now();
+        {
+            std::lock_guard guard(lock);
+            returned.push_back(std::move(c));
+        }
+        Wake();
+    }
 };
 
 THttpListener::THttpListener(THttpHandler handler) : fImpl(std::make_unique<TImpl>()) {
@@ -306,53 +643,110 @@ THttpListener::~THttpListener() {
     Stop([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
 }
 
-bool THttpListener::Running() const { return fImpl->server != nullptr; }
+bool THttpListener::Running() const { return fImpl->running; }
 
-int THttpListener::Start(const std::string& address, int port) {
-    if (fImpl->server) throw EKELInvalidOperation("The HTTP listener is already running");
-    auto server = std::make_unique<TServer>();
-    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-    // The library would also set SO_REUSEPORT, which lets a second listener
-    // (another process of the same user) share the port and its clients.
-    server->set_socket_options([](socket_t sock) {
+namespace {
+
+int Listen(const std::string& address, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(address.empty() ? nullptr : address.c_str(), service.c_str(), &hints, &found) != 0 || !found)
+        throw EKELError("Could not resolve the listening address " + address);
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        // Not SO_REUSEPORT, which would let a second listener (another
+        // process of the same user) share the port and its clients.
         int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
-    TImpl* impl = fImpl.get();
-    server->set_pre_routing_handler([impl](const httplib::Request& req, httplib::Response& res) {
-        if (req.method == "POST") return httplib::Server::HandlerResponse::Unhandled;
-        impl->Serve(req, res, nullptr);
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    server->Post(".*", [impl](const httplib::Request& req, httplib::Response& res,
-                              const httplib::ContentReader& reader) { impl->Serve(req, res, &reader); });
-    server->Post(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->Serve(req, res, nullptr); });
-
-    int bound = port;
-    if (port == 0) {
-        bound = server->bind_to_any_port(address);
-        if (bound <= 0) throw EKELError("Could not listen on " + address);
-    } else if (!server->bind_to_port(address, port)) {
-        throw EKELError("Could not listen on " + address + ":" + std::to_string(port));
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, kListenBacklog) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    fImpl->finished = false;
-    TServer* raw = server.get();
-    fImpl->thread = std::thread([impl, raw] {
-        raw->listen_after_bind();
-        impl->finished = true;
-    });
-    // stop() only takes effect once the loop runs.
-    while (!raw->is_running() && !fImpl->finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    fImpl->server = std::move(server);
+    ::freeaddrinfo(found);
+    if (fd < 0)
+        throw EKELError(port == 0 ? "Could not listen on " + address
+                                  : "Could not listen on " + address + ":" + std::to_string(port));
+    return fd;
+}
+
+// Descriptors the process may still open, less a reserve for files.
+std::size_t DescriptorBudget() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1 << 16;
+    return limit.rlim_cur > 128 ? static_cast<std::size_t>(limit.rlim_cur - 64) : 64;
+}
+
+}  // namespace
+
+int THttpListener::Start(const std::string& address, int port, const THttpLimits& limits) {
+    if (fImpl->running) throw EKELInvalidOperation("The HTTP listener is already running");
+    TImpl& impl = *fImpl;
+    impl.limits = limits;
+    impl.limits.maxConnections = std::min(limits.maxConnections, DescriptorBudget());
+    impl.limits.workerThreads = std::max(1, limits.workerThreads);
+    impl.bodyCap = limits.maxBodyBytes > 0 ? limits.maxBodyBytes : kDefaultBodyCap;
+    impl.listenFd = Listen(address, port);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
+        ::close(impl.listenFd);
+        throw EKELError("Could not create the listener's wake-up pipe");
+    }
+    impl.wakeRead = pipeFds[0];
+    impl.wakeWrite = pipeFds[1];
+    std::string ip;
+    int bound = 0;
+    AddressOf(false, impl.listenFd, ip, bound);
+    impl.stopping = false;
+    impl.running = true;
+    impl.reader = std::thread([&impl] { impl.ReadLoop(); });
+    for (int i = 0; i < impl.limits.workerThreads; ++i) impl.workers.emplace_back([&impl] { impl.WorkLoop(); });
     return bound;
 }
 
 void THttpListener::Stop(const std::function<void()>& idle) {
-    if (!fImpl->server) return;
-    fImpl->server->stop();
-    while (!fImpl->finished) idle();
-    if (fImpl->thread.joinable()) fImpl->thread.join();
-    fImpl->server.reset();
+    TImpl& impl = *fImpl;
+    if (!impl.running) return;
+    {
+        std::lock_guard guard(impl.lock);
+        impl.stopping = true;
+    }
+    impl.work.notify_all();
+    impl.Wake();
+    if (impl.reader.joinable()) impl.reader.join();
+    ::close(impl.listenFd);
+    impl.listenFd = -1;
+    // Workers finish the requests they hold; those blocked on a hand-over
+    // to the main thread need `idle` to pump it.
+    for (;;) {
+        {
+            std::lock_guard guard(impl.lock);
+            if (impl.busyWorkers == 0) break;
+        }
+        idle();
+    }
+    for (auto& worker : impl.workers) worker.join();
+    impl.workers.clear();
+    // Whole requests no worker took are dropped with their connections.
+    std::deque<TConnection> left;
+    std::vector<TConnection> back;
+    {
+        std::lock_guard guard(impl.lock);
+        left.swap(impl.ready);
+        back.swap(impl.returned);
+    }
+    for (auto& c : left) impl.Close(c);
+    for (auto& c : back) impl.Close(c);
+    ::close(impl.wakeRead);
+    ::close(impl.wakeWrite);
+    impl.wakeRead = impl.wakeWrite = -1;
+    impl.running = false;
 }
 
 }  // namespace Kel::Mcp

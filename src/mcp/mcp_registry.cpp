@@ -1,5 +1,6 @@
 // The tool registry: registration, listing, calls and what the server adds
 // to every tool (title, hints, output schemas, update after changes).
+#include <chrono>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -210,11 +211,53 @@ TJsonValue TLVXMCPServer::HandleToolsCall(const TJsonValue& id, const TJsonValue
             result = noDocument();
             return;
         }
-        result = tool->Handler ? tool->Handler(*label, arguments) : MakeTextContent("Error: tool has no handler", true);
-        if (ToolChangesDrawing(name)) {
-            label->EndUpdate();
-            label->Refresh();
+        // The budget counts from when the call starts to run, not from when
+        // it was queued behind others.
+        using TClock = TCancellation::TClock;
+        auto deadline = fToolCallBudget > 0 ? TClock::now() + std::chrono::milliseconds(fToolCallBudget)
+                                            : TClock::time_point::max();
+        std::string why = "Tool call cancelled: it took longer than its budget of " + std::to_string(fToolCallBudget) +
+                          " ms";
+        if (fStopping) {
+            const TClock::time_point stop{TClock::duration(fStopDeadline.load())};
+            if (stop < deadline) {
+                deadline = stop;
+                why = "Tool call cancelled: the server is stopping";
+            }
         }
+        TCancellation token(deadline, why);
+        {
+            std::lock_guard guard(fCallLock);
+            fRunningCall = &token;
+        }
+        const bool changes = ToolChangesDrawing(name);
+        const bool wasUpdating = label->HasState(Types::TLavixState::lsUpdating);
+        // A drawing-changing tool's bracket is closed after every call; one
+        // that any tool opened and left open by failing half-way is closed
+        // too, so that the document never stays inside a bracket.
+        auto finish = [&](bool failed) {
+            {
+                std::lock_guard guard(fCallLock);
+                fRunningCall = nullptr;
+            }
+            if (changes || (failed && !wasUpdating && label->HasState(Types::TLavixState::lsUpdating))) {
+                label->EndUpdate();
+                label->Refresh();
+            }
+        };
+        try {
+            TCancellationScope scope(token);
+            result = tool->Handler ? tool->Handler(*label, arguments)
+                                   : MakeTextContent("Error: tool has no handler", true);
+        } catch (const EKELCancelled& e) {
+            finish(true);
+            result = MakeTextContent(std::string("Error: ") + e.what(), true);
+            return;
+        } catch (...) {
+            finish(true);
+            throw;
+        }
+        finish(false);
     });
     return MakeResult(id, std::move(result));
 }

@@ -17,14 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "core/cancellation.h"
 #include "core/export.h"
+#include "mcp/http_listener.h"
 #include "mcp/mcp_types.h"
 
 namespace Kel::Mcp {
 
-class THttpListener;
-class THttpRequest;
-struct THttpResponse;
 
 // Sets the process-wide hook that fills a server's empty tool registry.
 LAVIX_API void MCPSetDefaultToolsRegistration(TMCPToolsRegistration proc);
@@ -65,6 +64,12 @@ public:
     void SetBindAddress(std::string value) { fBindAddress = std::move(value); }
     const std::string& AllowedOrigins() const { return fAllowedOrigins; }
     void SetAllowedOrigins(std::string value) { fAllowedOrigins = std::move(value); }
+    // Extra Host header values accepted (";"-separated), for a server reached
+    // through a proxy or under a name of its own. On a loopback address the
+    // server otherwise accepts only loopback names with its port, a defence
+    // against DNS rebinding.
+    const std::string& AllowedHosts() const { return fAllowedHosts; }
+    void SetAllowedHosts(std::string value) { fAllowedHosts = std::move(value); }
     const std::string& AuthToken() const { return fAuthToken; }
     void SetAuthToken(std::string value) { fAuthToken = std::move(value); }
     bool LogPayloads() const { return fLogPayloads; }
@@ -75,6 +80,21 @@ public:
     void SetMaxRequestBytes(std::int32_t value) { fMaxRequestBytes = value; }
     std::int32_t MaxAIImageBytes() const { return fMaxAIImageBytes; }
     void SetMaxAIImageBytes(std::int32_t value) { fMaxAIImageBytes = value; }
+    // Calls in one JSON-RPC batch, and bytes in a batch's answer.
+    std::int32_t MaxBatchRequests() const { return fMaxBatchRequests; }
+    void SetMaxBatchRequests(std::int32_t value) { fMaxBatchRequests = value; }
+    std::int64_t MaxAnswerBytes() const { return fMaxAnswerBytes; }
+    void SetMaxAnswerBytes(std::int64_t value) { fMaxAnswerBytes = value; }
+    // The time a tool call may take before it is cancelled with a tool
+    // error (handlers check it through Kel::CheckCancelled); 0: no limit.
+    std::int32_t ToolCallBudget() const { return fToolCallBudget; }
+    void SetToolCallBudget(std::int32_t milliseconds) { fToolCallBudget = milliseconds; }
+    // Cancels the tool call running now, if any (from any thread): the
+    // handler stops at its next check and the call ends as a tool error.
+    void CancelRunningCall(const std::string& reason);
+    // Connection handling of the listener, applied at the next Start.
+    const THttpLimits& ConnectionLimits() const { return fConnectionLimits; }
+    void SetConnectionLimits(const THttpLimits& value) { fConnectionLimits = value; }
     std::int32_t ToolListCacheTTL() const { return fToolListCacheTTL; }
     void SetToolListCacheTTL(std::int32_t value) { fToolListCacheTTL = value; }
     TMCPAIProvider AIProvider() const { return fAIProvider; }
@@ -106,6 +126,7 @@ public:
 
     // ------------------------------------------------------- request handling
     bool IsOriginAllowed(const std::string& origin) const;
+    bool IsHostAllowed(const std::string& host) const;
     bool IsAuthorized(const std::string& authorization) const;
     // Whether a request follows the header-validated stateless protocol.
     static bool IsModernRequest(const TJsonValue& request, const std::string& versionHeader);
@@ -123,7 +144,18 @@ public:
     // One HTTP request as the listener delivers it.
     void DoCommandGet(THttpRequest& request, THttpResponse& response);
 
+    // Parses a request body: nesting bounded, ids that are not exact
+    // integers replaced by placeholders that RestoreRawIds puts back as
+    // written. Raises Json::EKELJsonError.
+    struct TRawIds {
+        std::string nonce;
+        std::vector<std::string> texts;
+    };
+    static TJsonValue ParseRequestBody(const std::string& body, TRawIds& rawIds);
+    static void RestoreRawIds(std::string& answer, const TRawIds& rawIds);
+
 private:
+    void HandleRequest(THttpRequest& request, THttpResponse& response, TRawIds& rawIds, bool& logAnswer);
     // ProcessJsonRpc; when `listed` is given and the list's text is cached,
     // "tools/list" is answered with an empty "tools" array and *listed set,
     // for the caller to put the cached text in its place.
@@ -152,12 +184,23 @@ private:
     TMCPLogEvent fOnLog;
     std::string fBindAddress = "127.0.0.1";
     std::string fAllowedOrigins;
+    std::string fAllowedHosts;
     std::string fAuthToken;
     bool fLogPayloads = false;
     std::string fEndpointPath = "/mcp";
     std::int32_t fMaxRequestBytes = 8388608;
     std::int32_t fMaxAIImageBytes = 20971520;
     std::int32_t fToolListCacheTTL = 300000;
+    std::int32_t fMaxBatchRequests = 100;
+    std::int64_t fMaxAnswerBytes = 32ll << 20;
+    std::int32_t fToolCallBudget = 60000;
+    THttpLimits fConnectionLimits;
+    std::mutex fCallLock;  // guards fRunningCall
+    TCancellation* fRunningCall = nullptr;
+    // While stopping, calls that were already queued still run, but only
+    // until this moment (steady clock ticks), so that stopping is prompt.
+    std::atomic<bool> fStopping{false};
+    std::atomic<std::int64_t> fStopDeadline{0};
     TMCPAIProvider fAIProvider = TMCPAIProvider::aiAnthropic;
     std::string fAIApiKey;
     std::string fAIModel = "claude-sonnet-4-20250514";

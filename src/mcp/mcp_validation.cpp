@@ -36,21 +36,54 @@ TJsonValue IdOf(const TJsonValue& request) {
 
 }  // namespace
 
+namespace {
+
+// Whether a trimmed entry of a ";"-separated list equals the value, ignoring case.
+bool InSemicolonList(std::string_view list, const std::string& value) {
+    while (!list.empty()) {
+        const std::size_t semicolon = list.find(';');
+        const std::string entry = Text::Trim(list.substr(0, semicolon));
+        if (!entry.empty() && Text::SameText(entry, value)) return true;
+        if (semicolon == std::string_view::npos) break;
+        list.remove_prefix(semicolon + 1);
+    }
+    return false;
+}
+
+bool IsLoopbackName(std::string_view host) {
+    return Text::SameText(host, "localhost") || host == "127.0.0.1" || host == "[::1]";
+}
+
+}  // namespace
+
 bool TLVXMCPServer::IsOriginAllowed(const std::string& origin) const {
     if (origin.empty()) return true;
     const std::string port = std::to_string(fPort);
     for (const char* local : {"http://localhost:", "http://127.0.0.1:", "https://localhost:", "https://127.0.0.1:"}) {
         if (Text::SameText(origin, local + port)) return true;
     }
-    std::string_view rest = fAllowedOrigins;
-    while (!rest.empty()) {
-        const std::size_t semicolon = rest.find(';');
-        const std::string entry = Text::Trim(rest.substr(0, semicolon));
-        if (!entry.empty() && Text::SameText(entry, origin)) return true;
-        if (semicolon == std::string_view::npos) break;
-        rest.remove_prefix(semicolon + 1);
+    return InSemicolonList(fAllowedOrigins, origin);
+}
+
+
+bool TLVXMCPServer::IsHostAllowed(const std::string& hostHeader) const {
+    const std::string host = Text::Trim(hostHeader);
+    // Browsers always send Host; a request without one is no rebinding attempt.
+    if (host.empty()) return true;
+    if (InSemicolonList(fAllowedHosts, host)) return true;
+    const std::string address = Text::Trim(fBindAddress);
+    const bool loopback = Text::SameText(address, "127.0.0.1") || Text::SameText(address, "localhost") ||
+                          Text::SameText(address, "::1");
+    // A server on another address is reached under names only its operator
+    // knows; it is guarded by its token, and by --allow-host when given.
+    if (!loopback) return Text::Trim(fAllowedHosts).empty();
+    const std::string port = std::to_string(fPort);
+    const std::size_t colon = host.rfind(':');
+    if (colon != std::string::npos && host.back() != ']') {
+        return host.substr(colon + 1) == port && IsLoopbackName(std::string_view(host).substr(0, colon));
     }
-    return false;
+    // Without a port the client means port 80.
+    return fPort == 80 && IsLoopbackName(host);
 }
 
 bool TLVXMCPServer::IsAuthorized(const std::string& authorization) const {

@@ -18,6 +18,8 @@ protected:
         StartServer();
     }
     httplib::Headers Auth() const { return {{"Authorization", "Bearer s3cret-Token"}}; }
+    // The Host header a client of this loopback server sends.
+    std::string Host() const { return "127.0.0.1:" + std::to_string(server.Port()); }
 };
 
 struct THttpCase {
@@ -131,7 +133,7 @@ TEST_F(Transport, BodyLimitToTheByte) {
     EXPECT_EQ(over.body, R"({"error":"Request body too large"})");
 
     // A chunked body has no length up front: the limit holds while reading.
-    const std::string head = "POST /mcp HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer s3cret-Token\r\n"
+    const std::string head = "POST /mcp HTTP/1.1\r\nHost: " + Host() + "\r\nAuthorization: Bearer s3cret-Token\r\n"
                              "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
     auto chunked = [&](const std::string& payload) {
         char size[16];
@@ -145,7 +147,7 @@ TEST_F(Transport, BodyLimitToTheByte) {
 
     // Refused from the announced length alone, without waiting for the body.
     const std::string huge = RawExchange(server.Port(),
-                                         "POST /mcp HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer s3cret-Token\r\n"
+                                         "POST /mcp HTTP/1.1\r\nHost: " + Host() + "\r\nAuthorization: Bearer s3cret-Token\r\n"
                                          "Content-Length: 99999999999\r\n\r\n");
     EXPECT_NE(huge.find("HTTP/1.1 413"), std::string::npos) << huge;
     EXPECT_NE(huge.find("[closed]"), std::string::npos) << huge;
@@ -153,10 +155,10 @@ TEST_F(Transport, BodyLimitToTheByte) {
 
 TEST_F(Transport, UnreadBodyOfARefusedRequestIsNeverTakenForARequest) {
     // The body of the refused request is itself a well-formed request.
-    const std::string smuggled = "POST /mcp HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer s3cret-Token\r\n"
+    const std::string smuggled = "POST /mcp HTTP/1.1\r\nHost: " + Host() + "\r\nAuthorization: Bearer s3cret-Token\r\n"
                                  "Content-Type: application/json\r\nContent-Length: " +
                                  std::to_string(kPing.size()) + "\r\n\r\n" + kPing;
-    const std::string refused = "POST /mcp HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+    const std::string refused = "POST /mcp HTTP/1.1\r\nHost: " + Host() + "\r\nContent-Length: " +
                                 std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled;
     const std::string answer = RawExchange(server.Port(), refused);
     EXPECT_NE(answer.find("HTTP/1.1 401"), std::string::npos) << answer;

@@ -1,9 +1,13 @@
 // `lavix mcp serve`: one drawing offered to AI clients over MCP.
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,7 +32,8 @@ using namespace LavixTool;
 
 constexpr const char* kUsage =
     "usage: lavix mcp serve [--port 3001] [--bind 127.0.0.1] [--token TOKEN | --token-file FILE]\n"
-    "                       [--drawing FILE] [--allow-origin ORIGIN]... [--files-dir DIR]\n"
+    "                       [--drawing FILE] [--allow-origin ORIGIN]... [--allow-host HOST]...\n"
+    "                       [--files-dir DIR]\n"
     "  Serves one drawing (a new one, or FILE) over MCP at http://BIND:PORT/mcp until\n"
     "  interrupted; logs to stderr.\n"
     "  --port N             TCP port (0 picks a free one; the log names it)\n"
@@ -37,14 +42,25 @@ constexpr const char* kUsage =
     "  --token-file FILE    read the token from the first line of FILE\n"
     "  --drawing FILE       open FILE (.json or .lvx) instead of a new drawing\n"
     "  --allow-origin O     also accept browser origin O (repeatable)\n"
+    "  --allow-host H       also accept the Host header H, e.g. name:port behind a proxy\n"
+    "                       (repeatable; on a loopback address only loopback names are\n"
+    "                       accepted otherwise)\n"
     "  --files-dir DIR      folder that save_drawing and load_drawing may use\n";
 
 // SIGINT and SIGTERM are blocked in every thread of the server and taken by
 // one thread that waits for them, so that the main thread can sleep until
 // a tool call or the stop arrives instead of polling for a flag.
+//
+// A stop cancels the tool call that is running (it ends at its next check,
+// its update bracket closed); a call that does not come to a check within
+// the grace period (a layout inside Graphviz) is abandoned with the whole
+// process, which holds nothing that is not already saved: files are
+// written whole or not at all.
 class TStopSignals {
 public:
-    TStopSignals() {
+    static constexpr auto kGrace = std::chrono::milliseconds(900);
+
+    explicit TStopSignals(std::function<void()> onStop) : fOnStop(std::move(onStop)) {
         sigemptyset(&fSignals);
         sigaddset(&fSignals, SIGINT);
         sigaddset(&fSignals, SIGTERM);
@@ -54,6 +70,11 @@ public:
     ~TStopSignals() {
         if (fWaiter.joinable()) {
             if (!fStop) pthread_kill(fWaiter.native_handle(), SIGTERM);
+            {
+                std::lock_guard guard(fLock);
+                fDone = true;
+            }
+            fDoneChanged.notify_all();
             fWaiter.join();
         }
         // A signal that came after the waiter ended must not kill the
@@ -72,15 +93,35 @@ public:
             int signal = 0;
             sigwait(&fSignals, &signal);
             fStop = true;
+            if (fOnStop) fOnStop();
             Kel::Mcp::TMainThread::Wake();
+            std::unique_lock guard(fLock);
+            if (!fDoneChanged.wait_for(guard, kGrace, [this] { return fDone; })) {
+                static const char kMessage[] = "lavix mcp: a tool call did not stop in time; exiting\n";
+                (void)!::write(2, kMessage, sizeof(kMessage) - 1);
+                std::_Exit(128 + signal);
+            }
         });
         while (!fStop) Kel::Mcp::TMainThread::WaitAndPump(std::chrono::hours(1));
+    }
+
+    // The main thread is done with tool calls; the waiter need not force the exit.
+    void Finished() {
+        {
+            std::lock_guard guard(fLock);
+            fDone = true;
+        }
+        fDoneChanged.notify_all();
     }
 
 private:
     sigset_t fSignals{};
     sigset_t fOld{};
     std::atomic<bool> fStop{false};
+    std::function<void()> fOnStop;
+    std::mutex fLock;
+    std::condition_variable fDoneChanged;
+    bool fDone = false;
     std::thread fWaiter;
 };
 
@@ -106,6 +147,7 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::optional<std::string> tokenFile;
     std::optional<std::string> drawing;
     std::string origins;
+    std::string hosts;
     Mcp::TToolOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -114,7 +156,8 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
             return kExitOk;
         }
         const bool takesValue = arg == "--port" || arg == "--bind" || arg == "--token" || arg == "--token-file" ||
-                                arg == "--drawing" || arg == "--allow-origin" || arg == "--files-dir";
+                                arg == "--drawing" || arg == "--allow-origin" || arg == "--allow-host" ||
+                                arg == "--files-dir";
         if (!takesValue) return Fail(err, "unknown argument '" + arg + "'", kExitUsage);
         if (i + 1 >= args.size()) return Fail(err, arg + " needs a value", kExitUsage);
         const std::string& value = args[++i];
@@ -133,6 +176,8 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
             drawing = value;
         } else if (arg == "--allow-origin") {
             origins += (origins.empty() ? "" : ";") + value;
+        } else if (arg == "--allow-host") {
+            hosts += (hosts.empty() ? "" : ";") + value;
         } else {
             options.filesDir = value;
         }
@@ -171,13 +216,15 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
         server.SetBindAddress(bind);
         if (token) server.SetAuthToken(*token);
         server.SetAllowedOrigins(origins);
+        server.SetAllowedHosts(hosts);
         server.SetDrawLabel(document.get());
         Mcp::RegisterStarterTools(server, options);
 
-        TStopSignals signals;
+        TStopSignals signals([&server] { server.CancelRunningCall("The server is stopping"); });
         server.Start();
         signals.PumpUntilSignalled();
         server.Stop();
+        signals.Finished();
         server.SetDrawLabel(nullptr);
         return kExitOk;
     } catch (const Kel::EKELError& e) {

@@ -12,6 +12,7 @@
 #include "core/item_kinds.h"
 #include "diagrams/diagram_json.h"
 #include "diagrams/diagram_parse.h"
+#include "diagrams/mermaid_parser.h"
 #include "document/base_item.h"
 #include "document/layer.h"
 #include "document/page_objects.h"
@@ -33,6 +34,11 @@ using Kel::F2d::TKELFlowType;
 using Kel::F2d::TLVXBaseLink;
 using Kel::Types::TKELinkType;
 using Kel::Types::TKELTermType;
+
+// Far beyond any shape's text or any diagram a person writes; a longer text
+// is a tool error before any layout work starts.
+constexpr std::size_t kMaxFlowText = 10000;
+constexpr std::size_t kMaxDiagramText = 1000000;
 
 // What the model may name, as the model would say it; the code names
 // ("ftProcess", "ltDirLine", "ttFillArrow") are accepted as well.
@@ -135,7 +141,7 @@ void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server) {
                 {"y", NumberProp("top")},
                 {"width", NumberProp("width (> 0)")},
                 {"height", NumberProp("height (> 0)")},
-                {"text", {{"type", "string"}, {"description", "text inside; \\n breaks a line"}}},
+                {"text", TextProp("text inside; \\n breaks a line", kMaxFlowText)},
                 {"shape", EnumProp(kShapes, "outline (default process)")},
                 {"fill_color", ColorProp("fill")},
                 {"border_color", ColorProp("outline")},
@@ -159,7 +165,7 @@ void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server) {
             const auto fontColor = OptionalColor(args, "font_color");
             const auto fontSize = OptionalNumber(args, "font_size");
             if (fontSize && (*fontSize <= 0 || *fontSize > 1000)) throw TBadArgument{"font_size must be 0 ... 1000 mm"};
-            const auto text = OptionalString(args, "text");
+            const auto text = OptionalText(args, "text", kMaxFlowText);
 
             label.BeginUpdate();
             auto& host = Host(label);
@@ -237,13 +243,13 @@ void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server) {
         "Lays a Mermaid or PlantUML diagram out as shapes and links (flowcharts, sequence diagrams, mind maps, "
         "state, class and other diagrams). It replaces the drawing unless append is true, which puts the diagram "
         "below the existing items. Reports what was created and any problems found in the text.",
-        Schema({{"text", {{"type", "string"}, {"description", "the whole diagram text"}}},
+        Schema({{"text", TextProp("the whole diagram text", kMaxDiagramText)},
                 {"format", {{"type", "string"}, {"enum", {"auto", "mermaid", "plantuml"}}}},
                 {"append", {{"type", "boolean"}, {"description", "keep the existing items (default false)"}}}},
                {"text"}),
         Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
             OnlyKnown(args, {"text", "format", "append"});
-            const std::string text = OptionalString(args, "text").value_or("");
+            const std::string text = OptionalText(args, "text", kMaxDiagramText).value_or("");
             const std::string formatName = OptionalString(args, "format").value_or("auto");
             const bool append = OptionalBool(args, "append").value_or(false);
             using Kel::Diagramparsers::TKELDiagramFormat;
@@ -258,6 +264,11 @@ void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server) {
             if (text.find_first_not_of(" \t\r\n") == std::string::npos)
                 throw TBadArgument{"argument 'text' holds no diagram"};
             if (format == TKELDiagramFormat::dgAuto) format = Kel::Diagramparsers::KELDetectDiagramFormat(text);
+            // PlantUML text is recognised by its start directive; Mermaid text
+            // must name its type, or it is no diagram at all.
+            if (format == TKELDiagramFormat::dgMermaid && !Kel::Diagramparsers::TLVXMermaidParser().DeclaresType(text))
+                throw TBadArgument{"the text is not a diagram: Mermaid text names its type first (flowchart LR, "
+                                   "sequenceDiagram, mindmap, ...) and PlantUML text starts with @startuml"};
             auto model = Kel::Diagramparsers::KELParseDiagram(text, format);
             TJsonValue diagnostics = Kel::Diagramparsers::DiagramModelToJson(*model, format).Value().at("diagnostics");
 

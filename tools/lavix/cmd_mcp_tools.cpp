@@ -1,6 +1,7 @@
 #include "cmd_mcp_tools.h"
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -51,21 +52,55 @@ TJsonValue ItemEntry(TLVXBaseLabel& label, int index) {
               {"bottom", InUnits(label, b.Bottom)}}}};
 }
 
+// Longer names than any file system takes are refused before they reach one.
+constexpr std::size_t kMaxPathBytes = 1024;
+constexpr std::size_t kMaxNameBytes = 255;
+
 // A path given by the model, resolved inside the files folder or refused.
 fs::path InsideFolder(const TToolOptions& options, const std::string& relative) {
     if (!options.filesDir) throw TBadArgument{"file access is disabled (the server was started without --files-dir)"};
     if (relative.empty()) throw TBadArgument{"argument 'path' must not be empty"};
+    // A NUL would end the name early at the system's door ("ok.json\0/../x"
+    // opens ok.json); other control characters have no place in a name.
+    for (unsigned char c : relative)
+        if (c < 0x20 || c == 0x7F) throw TBadArgument{"path must not contain control characters"};
+    if (relative.size() > kMaxPathBytes)
+        throw TBadArgument{"path is longer than " + std::to_string(kMaxPathBytes) + " bytes"};
     const fs::path given(relative);
+    for (const auto& part : given)
+        if (part.native().size() > kMaxNameBytes)
+            throw TBadArgument{"a name in the path is longer than " + std::to_string(kMaxNameBytes) + " bytes"};
     if (given.is_absolute() || given.has_root_name() || given.has_root_directory())
         throw TBadArgument{"path must be relative to the files folder"};
-    const fs::path root = fs::weakly_canonical(fs::absolute(*options.filesDir));
-    const fs::path target = fs::weakly_canonical(root / given);
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(fs::absolute(*options.filesDir), error);
+    const fs::path target = error ? fs::path() : fs::weakly_canonical(root / given, error);
+    if (error) throw TBadArgument{"path cannot be used: " + error.message()};
     auto r = root.begin();
     auto t = target.begin();
     for (; r != root.end() && !r->empty(); ++r, ++t)
         if (t == target.end() || *r != *t) throw TBadArgument{"path leaves the files folder"};
     if (t == target.end()) throw TBadArgument{"path names the files folder itself"};
     return target;
+}
+
+// Runs a file operation on `target`; its errors name the file as the model
+// gave it, never by the server's absolute path.
+template <class Operation>
+void WithFile(const fs::path& target, const std::string& given, Operation operation) {
+    try {
+        operation();
+    } catch (const Kel::EKELError& e) {
+        std::string message = e.what();
+        const std::string absolute = target.string();
+        for (std::size_t at = message.find(absolute); at != std::string::npos; at = message.find(absolute, at))
+            message.replace(at, absolute.size(), given);
+        const std::string folder = target.parent_path().string();
+        for (std::size_t at = message.find(folder); !folder.empty() && at != std::string::npos;
+             at = message.find(folder, at))
+            message.replace(at, folder.size(), ".");
+        throw TBadArgument{message};
+    }
 }
 
 Kel::Types::TKELExt ExtensionFormat(const fs::path& path) {
@@ -88,13 +123,25 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
     server.RegisterTool(
         "setup_drawing",
         "Sets the editor mode (labelling, flowchart, drawing, interactive), the units (mm, inch, cm; dm, m, ft, yd "
-        "only in drawing and interactive modes) and, in drawing mode, the draw_scale N of 1:N.",
+        "only in drawing and interactive modes), in drawing mode the draw_scale N of 1:N, and the label and paper "
+        "sizes (in the units set).",
         Schema({{"mode", {{"type", "string"}, {"enum", {"labelling", "flowchart", "drawing", "interactive"}}}},
                 {"units", {{"type", "string"}, {"enum", {"mm", "inch", "cm", "dm", "m", "ft", "yd"}}}},
-                {"draw_scale", {{"type", "integer"}, {"minimum", 1}}}},
+                {"draw_scale", {{"type", "integer"}, {"minimum", 1}}},
+                {"label_width", NumberProp("width of the label (the drawing area), in the units set")},
+                {"label_height", NumberProp("height of the label (the drawing area), in the units set")},
+                {"paper_width", NumberProp("width of the paper, in the units set")},
+                {"paper_height", NumberProp("height of the paper, in the units set")}},
                {}),
         Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
-            OnlyKnown(args, {"mode", "units", "draw_scale"});
+            OnlyKnown(args, {"mode", "units", "draw_scale", "label_width", "label_height", "paper_width",
+                             "paper_height"});
+            std::optional<double> sizes[4];
+            const char* sizeKeys[4] = {"label_width", "label_height", "paper_width", "paper_height"};
+            for (int i = 0; i < 4; ++i) {
+                sizes[i] = OptionalNumber(args, sizeKeys[i]);
+                if (sizes[i] && !(*sizes[i] > 0)) throw TBadArgument{std::string(sizeKeys[i]) + " must be greater than 0"};
+            }
             auto mode = label.GetEditorMode();
             auto units = label.GetUnits();
             if (auto name = OptionalString(args, "mode")) {
@@ -124,10 +171,24 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                     throw TBadArgument{"draw_scale is above 1:" + std::to_string(label.Measure().MaxDrawScale())};
                 scale = it->get<std::int64_t>();
             }
+            // Sizes are given in the units being set; each is checked against
+            // the range a drawing can hold before anything changes.
+            const std::int64_t kMaxSize = std::numeric_limits<std::int32_t>::max();
+            for (int i = 0; i < 4; ++i) {
+                if (!sizes[i]) continue;
+                const double base = *sizes[i] * static_cast<double>(Kel::Utils::UnitFactor(units));
+                if (!(base >= 1 && base <= static_cast<double>(kMaxSize)))
+                    throw TBadArgument{std::string(sizeKeys[i]) + " is out of range"};
+            }
             label.BeginUpdate();
             label.SetEditorMode(mode);
             label.SetUnits(units);
             if (scale) label.Measure().SetDrawScale(*scale);
+            auto& measure = label.Measure();
+            if (sizes[0]) measure.SetWidth(static_cast<float>(*sizes[0]));
+            if (sizes[1]) measure.SetHeight(static_cast<float>(*sizes[1]));
+            if (sizes[2]) measure.SetPaperWidth(static_cast<float>(*sizes[2]));
+            if (sizes[3]) measure.SetPaperHeight(static_cast<float>(*sizes[3]));
             TJsonValue info = DrawingInfo(label);
             return Structured(info.dump(), info);
         }));
@@ -244,19 +305,22 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
     server.RegisterTool("save_drawing", "Saves the drawing to a .json or .lvx file inside the server's files folder.",
                         pathSchema, Tool([options](TLVXBaseLabel& label, const TJsonValue& args) {
                             OnlyKnown(args, {"path"});
-                            const fs::path target = InsideFolder(options, OptionalString(args, "path").value_or(""));
-                            label.SaveToFile(target.string(), ExtensionFormat(target));
+                            const std::string given = OptionalString(args, "path").value_or("");
+                            const fs::path target = InsideFolder(options, given);
+                            WithFile(target, given, [&] { label.SaveToFile(target.string(), ExtensionFormat(target)); });
                             return MakeTextContent("Saved " + target.filename().string(), false);
                         }));
     server.RegisterTool("load_drawing",
                         "Replaces the drawing by a .json or .lvx file from the server's files folder.", pathSchema,
                         Tool([options](TLVXBaseLabel& label, const TJsonValue& args) {
                             OnlyKnown(args, {"path"});
-                            const fs::path source = InsideFolder(options, OptionalString(args, "path").value_or(""));
+                            const std::string given = OptionalString(args, "path").value_or("");
+                            const fs::path source = InsideFolder(options, given);
                             ExtensionFormat(source);
-                            if (!fs::is_regular_file(source)) throw TBadArgument{"no such file in the files folder"};
+                            std::error_code error;
+                            if (!fs::is_regular_file(source, error)) throw TBadArgument{"no such file in the files folder"};
                             label.BeginUpdate();
-                            label.LoadFromFile(source.string());
+                            WithFile(source, given, [&] { label.LoadFromFile(source.string()); });
                             return MakeTextContent("Loaded " + source.filename().string() + " (" +
                                                        std::to_string(label.GetItemsCount()) + " items)",
                                                    false);

@@ -47,6 +47,28 @@ std::optional<std::string> OptionalString(const TJsonValue& args, const char* ke
     return it->get<std::string>();
 }
 
+std::optional<std::string> OptionalText(const TJsonValue& args, const char* key, std::size_t maxChars) {
+    auto text = OptionalString(args, key);
+    if (!text) return text;
+    // Bytes first: no text of more bytes than 4 per character can be short enough.
+    std::size_t chars = 0;
+    if (text->size() > maxChars) {
+        if (text->size() > 4 * maxChars) chars = maxChars + 1;
+        else
+            for (unsigned char c : *text) chars += (c & 0xC0) != 0x80;
+    }
+    if (chars > maxChars)
+        throw TBadArgument{std::string("argument '") + key + "' is longer than " + std::to_string(maxChars) +
+                           " characters"};
+    return text;
+}
+
+TJsonValue TextProp(const std::string& description, std::size_t maxChars) {
+    return {{"type", "string"},
+            {"maxLength", maxChars},
+            {"description", description + " (at most " + std::to_string(maxChars) + " characters)"}};
+}
+
 std::optional<std::int64_t> OptionalInteger(const TJsonValue& args, const char* key) {
     const auto it = args.find(key);
     if (it == args.end()) return std::nullopt;

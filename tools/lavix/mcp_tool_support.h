@@ -5,6 +5,7 @@
 // request), coordinates in the drawing's unit, and result shapes.
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ void OnlyKnown(const TJsonValue& args, std::initializer_list<const char*> known)
 double Number(const TJsonValue& args, const char* key);
 std::optional<double> OptionalNumber(const TJsonValue& args, const char* key);
 std::optional<std::string> OptionalString(const TJsonValue& args, const char* key);
+// A string of at most maxChars characters (code points); a longer one is
+// refused before any work is done with it.
+std::optional<std::string> OptionalText(const TJsonValue& args, const char* key, std::size_t maxChars);
+// A string property with its length limit, stated for the model too.
+TJsonValue TextProp(const std::string& description, std::size_t maxChars);
 std::optional<std::int64_t> OptionalInteger(const TJsonValue& args, const char* key);
 std::optional<bool> OptionalBool(const TJsonValue& args, const char* key);
 
@@ -55,6 +61,9 @@ Kel::Mcp::TMCPToolCall Tool(Body body) {
             return Kel::Mcp::MakeTextContent("Error: " + e.message, true);
         } catch (const Kel::EKELError& e) {
             return Kel::Mcp::MakeTextContent(std::string("Error: ") + e.what(), true);
+        } catch (const std::filesystem::filesystem_error& e) {
+            // Its own text names the server's paths; its cause does not.
+            return Kel::Mcp::MakeTextContent("Error: file system error: " + e.code().message(), true);
         }
     };
 }

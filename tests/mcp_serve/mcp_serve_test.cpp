@@ -1,0 +1,238 @@
+// `lavix mcp serve` as a client and an operator meet it: the tools refuse
+// what would freeze the server or leak its paths, and a stop signal ends it
+// promptly even in the middle of a long call.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "mcp/mcp_types.h"
+
+extern char** environ;
+
+namespace {
+
+using Kel::Mcp::TJsonValue;
+using TClock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+class ServedTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lavix-serve-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        ::setenv("LSAN_OPTIONS", "suppressions=" LAVIX_GRAPHVIZ_LEAKS, 1);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        const std::string tool = LAVIX_TOOL;
+        std::vector<std::string> args = {tool, "mcp", "serve", "--port", "0", "--files-dir", folder};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ASSERT_EQ(::posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        errors = pipeFds[0];
+        reader = std::thread([this] {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(errors, buffer, sizeof(buffer));
+                if (n <= 0) break;
+                std::lock_guard guard(logLock);
+                log.append(buffer, static_cast<std::size_t>(n));
+            }
+        });
+        const std::string marker = "started on port ";
+        for (int i = 0; i < 1000 && port == 0; ++i) {
+            {
+                std::lock_guard guard(logLock);
+                const auto at = log.find(marker);
+                if (at != std::string::npos && log.find('\n', at) != std::string::npos)
+                    port = std::atoi(log.c_str() + at + marker.size());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GT(port, 0) << Log();
+    }
+
+    void TearDown() override {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (reader.joinable()) reader.join();
+        ::close(errors);
+        fs::remove_all(folder);
+    }
+
+    std::string Log() {
+        std::lock_guard guard(logLock);
+        return log;
+    }
+
+    httplib::Result Post(const std::string& body, const httplib::Headers& headers = {}) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(120, 0);
+        return client.Post("/mcp", headers, body, "application/json");
+    }
+
+    // The tool's result object.
+    TJsonValue Call(const std::string& tool, TJsonValue arguments) {
+        const TJsonValue request = {{"jsonrpc", "2.0"},
+                                    {"id", 1},
+                                    {"method", "tools/call"},
+                                    {"params", {{"name", tool}, {"arguments", std::move(arguments)}}}};
+        const auto result = Post(request.dump());
+        if (!result || result->status != 200) {
+            ADD_FAILURE() << tool << ": " << (result ? result->body : std::string("no answer"));
+            return TJsonValue::object();
+        }
+        return TJsonValue::parse(result->body)["result"];
+    }
+
+    static std::string Text(const TJsonValue& result) { return result["content"][0]["text"].get<std::string>(); }
+    static bool IsError(const TJsonValue& result) { return result.value("isError", false); }
+
+    std::string folder;
+    pid_t pid = 0;
+    int port = 0;
+    int errors = -1;
+    std::thread reader;
+    std::mutex logLock;
+    std::string log;
+};
+
+TEST_F(ServedTool, FileNamesThatCouldMisleadOrLeakAreToolErrors) {
+    // clang-format off
+    const struct { const char* name; std::string path; const char* says; } cases[] = {
+        {"5,000 characters",        std::string(5000, 'a') + ".json",            "path is longer than 1024 bytes"},
+        {"one name over 255 bytes", std::string(300, 'b') + ".json",             "a name in the path is longer than 255 bytes"},
+        {"a NUL that would cut it", std::string("ok.json\0/../x", 13),           "path must not contain control characters"},
+        {"a line break",            "a\nb.json",                                 "path must not contain control characters"},
+        {"leaving the folder",      "../x.json",                                 "path leaves the files folder"},
+        {"a folder that is absent", "absent/deeper/x.json",                      ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* tool : {"save_drawing", "load_drawing"}) {
+            SCOPED_TRACE(tool);
+            const TJsonValue result = Call(tool, {{"path", c.path}});
+            EXPECT_TRUE(IsError(result)) << result.dump();
+            const std::string text = Text(result);
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_EQ(text.find(folder), std::string::npos) << "the server's folder shows: " << text;
+            EXPECT_EQ(text.find("/tmp"), std::string::npos) << text;
+        }
+    }
+    EXPECT_FALSE(fs::exists(fs::path(folder) / "ok.json"));
+    // A sound name still works both ways.
+    EXPECT_FALSE(IsError(Call("save_drawing", {{"path", "ok.json"}})));
+    EXPECT_FALSE(IsError(Call("load_drawing", {{"path", "ok.json"}})));
+}
+
+TEST_F(ServedTool, TextsHaveALimitAndLongWordsBreakInLinearTime) {
+    const TJsonValue tooLong = Call("add_flow", {{"x", 0}, {"y", 0}, {"width", 20}, {"height", 10},
+                                                 {"text", std::string(10001, 'w')}});
+    EXPECT_TRUE(IsError(tooLong));
+    EXPECT_EQ(Text(tooLong), "Error: argument 'text' is longer than 10000 characters");
+    // At the limit, one word in a narrow shape is broken into many lines;
+    // it must come back (quadratic breaking took seconds here).
+    const TJsonValue word = Call("add_flow", {{"x", 0}, {"y", 0}, {"width", 20}, {"height", 10},
+                                              {"text", std::string(10000, 'w')}});
+    EXPECT_FALSE(IsError(word)) << word.dump();
+    // Characters, not bytes: 10,000 two-byte letters are within the limit.
+    std::string accented;
+    for (int i = 0; i < 10000; ++i) accented += "\xC3\xA9";
+    EXPECT_FALSE(IsError(Call("add_flow", {{"x", 0}, {"y", 0}, {"width", 20}, {"height", 10}, {"text", accented}})));
+}
+
+TEST_F(ServedTool, SetupDrawingSetsLabelAndPaperSizes) {
+    const TJsonValue set = Call("setup_drawing", {{"units", "cm"},
+                                                  {"label_width", 10},
+                                                  {"label_height", 5.5},
+                                                  {"paper_width", 21},
+                                                  {"paper_height", 29.7}});
+    ASSERT_FALSE(IsError(set)) << set.dump();
+    const TJsonValue paper = set["structuredContent"]["paper"];
+    EXPECT_DOUBLE_EQ(paper["label_width_mm"].get<double>(), 100.0);
+    EXPECT_DOUBLE_EQ(paper["label_height_mm"].get<double>(), 55.0);
+    EXPECT_DOUBLE_EQ(paper["paper_width_mm"].get<double>(), 210.0);
+    EXPECT_DOUBLE_EQ(paper["paper_height_mm"].get<double>(), 297.0);
+    for (const TJsonValue& bad : {TJsonValue{{"label_width", 0}}, TJsonValue{{"label_height", -1}},
+                                  TJsonValue{{"paper_width", 1e300}}}) {
+        SCOPED_TRACE(bad.dump());
+        EXPECT_TRUE(IsError(Call("setup_drawing", bad)));
+    }
+    // A refused size changes nothing, not even the units given with it.
+    EXPECT_TRUE(IsError(Call("setup_drawing", {{"units", "inch"}, {"label_width", -2}})));
+    EXPECT_EQ(Call("get_drawing_info", TJsonValue::object())["structuredContent"]["units"], "cm");
+}
+
+TEST_F(ServedTool, TextThatIsNoDiagramIsNotLoaded) {
+    for (const char* text : {"hello world", "just some words\nand more"}) {
+        SCOPED_TRACE(text);
+        const TJsonValue result = Call("load_diagram", {{"text", text}});
+        EXPECT_TRUE(IsError(result));
+        EXPECT_NE(Text(result).find("is not a diagram"), std::string::npos) << Text(result);
+    }
+    EXPECT_EQ(Call("get_drawing_info", TJsonValue::object())["structuredContent"]["items_count"], 0);
+    EXPECT_FALSE(IsError(Call("load_diagram", {{"text", "flowchart LR\nA --> B"}})));
+}
+
+TEST_F(ServedTool, AForeignHostHeaderIsRefused) {
+    const auto refused = Post(R"({"jsonrpc":"2.0","id":1,"method":"ping"})", {{"Host", "evil.example"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_EQ(refused->body, R"({"error":"Host not allowed"})");
+}
+
+TEST_F(ServedTool, AStopSignalEndsTheServerDuringALongCall) {
+    // A large flowchart keeps the main thread busy with layout.
+    std::string diagram = "flowchart TD\n";
+    for (int i = 0; i < 600; ++i)
+        diagram += "N" + std::to_string(i) + " --> N" + std::to_string((i * 7 + 3) % 600) + "\nN" + std::to_string(i) +
+                   " --> N" + std::to_string((i * 13 + 5) % 600) + "\n";
+    auto call = std::async(std::launch::async, [&] {
+        const TJsonValue request = {{"jsonrpc", "2.0"},
+                                    {"id", 1},
+                                    {"method", "tools/call"},
+                                    {"params", {{"name", "load_diagram"}, {"arguments", {{"text", diagram}}}}}};
+        return Post(request.dump());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = TClock::now();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        ASSERT_LT(TClock::now() - start, std::chrono::seconds(5)) << "the server is still running";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start).count();
+    pid = 0;
+    // Within the second the stop allows, plus the start of a sanitized process.
+    EXPECT_LT(took, 1500) << Log();
+    call.wait();
+}
+
+}  // namespace
