@@ -55,7 +55,9 @@ std::string THostLabel::RenderSVG() {
         std::int64_t maxX = std::numeric_limits<std::int64_t>::min();
         std::int64_t maxY = maxX;
         for (const auto& item : Items()) {
-            if (!IsExported(*item)) continue;
+            // A kept item's look belongs to a kind this build cannot draw;
+            // it neither paints nor widens the view.
+            if (!IsExported(*item) || IsKept(*item)) continue;
             item->DrawElement(drw);
             // The points, and the bounds where they reach further (a
             // barcode turned by its angle lies beside its two points).
