@@ -1,5 +1,6 @@
 // Whole drawings in the JSON format: the document reads its own part, this
-// host creates and reads the items. Before anything reaches the document the
+// host creates and reads the items (those of kinds it does not implement as
+// kept items, so that such a drawing still loads and saves whole). Before anything reaches the document the
 // text is checked for the shapes and ranges a drawing can have, so that a
 // damaged or hostile file is refused with a message instead of loading as
 // something else.
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "core/item_kinds.h"
+#include "document/kept_item.h"
+#include "document/print_info.h"
 #include "host/host_document.h"
 #include "host/host_errors.h"
 #include "items/lines/base_polyline.h"
@@ -120,6 +123,7 @@ void CheckItem(const TJsonValue& item, const std::string& where) {
     if (const auto* options = Member(item, "Options"))
         for (const char* key : {"Visible", "Print", "Selectable", "Export"}) ExpectBool(*options, key, where + ".Options");
     ExpectArray(item, "Points", where);
+    ExpectString(item, Base::TLVXKeptItem::kRecordKey, where);
     if (const auto* points = Member(item, "Points")) {
         if (kind == static_cast<std::int64_t>(Types::TKELItemType::itPolyLine) &&
             points->size() > static_cast<std::size_t>(Base::TLVXBasePolyLine::kMaxVertices))
@@ -143,6 +147,12 @@ void CheckDrawing(const TJsonValue& root) {
     ExpectInteger(root, "Angle", at, 0, 3);
     for (const char* key : {"Measures", "BackSurface", "Settings", "PrintInfo", "Data"}) ExpectObject(root, key, at);
     for (const char* key : {"Symbols", "Layers", "DimStyles", "Counters", "Items"}) ExpectArray(root, key, at);
+    if (const auto* printInfo = Member(root, "PrintInfo")) {
+        const std::int64_t most = std::numeric_limits<std::int32_t>::max();
+        ExpectInteger(*printInfo, "NumLabels", at + ".PrintInfo", 0, most);
+        ExpectInteger(*printInfo, "Repetition", at + ".PrintInfo", 1, most);
+        ExpectInteger(*printInfo, "PrinterOrientation", at + ".PrintInfo", 0, 1);
+    }
     if (const auto* measures = Member(root, "Measures")) {
         for (const char* key : {"LabelName", "Author", "Note", "PaperName", "Format"}) ExpectString(*measures, key, at + ".Measures");
         for (const char* key : {"LabelWidth", "LabelHeight", "MarginLeft", "MarginTop", "RowGap", "ColumnGap",
@@ -181,21 +191,13 @@ void THostLabel::ReadJsonText(std::string_view text) {
         throw EHostFormatError(std::string("invalid JSON: ") + e.what());
     }
     CheckDrawing(root.Value());
-    // Every kind is known before the document is touched, so that a file
-    // with kinds this build lacks is refused as a whole.
-    if (const auto* items = Member(root.Value(), "Items")) {
-        std::size_t i = 0;
-        for (const auto& item : *items) {
-            const auto kind = static_cast<Types::TKELItemType>(item.at("Type").get<std::int64_t>());
-            if (!IsKindAvailable(kind))
-                throw EHostKindError("item " + std::to_string(i) + ": item kind " + Utils::NameItem(kind) +
-                                     " is not available in this build");
-            ++i;
-        }
-    }
     BeginRead(false);
     try {
         ReadJson(root);
+        // The engine leaves the print settings to the host; without them a
+        // load would reset them and a conversion to binary would lose them.
+        if (const auto* printInfo = Member(root.Value(), "PrintInfo"))
+            PrintInfo().ReadJson(GetReadedVer(), Json::TJsonObject(*printInfo));
         const auto it = root.Value().find("Items");
         if (it != root.Value().end()) ReadItemsJson(GetReadedVer(), *it);
         CheckLoadedItems();
@@ -208,7 +210,7 @@ void THostLabel::ReadJsonText(std::string_view text) {
 
 void THostLabel::ReadItemsJson(std::int32_t version, TJsonValue& items) {
     for (auto& element : items) {
-        Base::TLVXBaseItem* item = NewItemOfKind(static_cast<std::int32_t>(element.at("Type").get<std::int64_t>()));
+        Base::TLVXBaseItem* item = NewItemForReading(static_cast<std::int32_t>(element.at("Type").get<std::int64_t>()));
         // The element is not needed afterwards: hand it over instead of copying.
         const Json::TJsonObject object(std::move(element));
         item->ReadJson(version, object);

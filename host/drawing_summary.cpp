@@ -52,6 +52,9 @@ Json::TJsonArray DrawingWarnings(const THostLabel& document) {
             if (link->GetToID() != 0 && !link->ToItem())
                 warnings.Add("link " + link->GetID() + " ends at item " + std::to_string(link->GetToID()) +
                              ", which the drawing does not hold");
+        } else if (THostLabel::IsKept(*item)) {
+            warnings.Add(Utils::NameItem(item->GetItemType()) + " " + item->GetID() + ": " + kKeptNotDrawn +
+                         " (this build does not implement the kind)");
         } else if (const auto* barcode = dynamic_cast<const Base::TLVXBaseBarcode*>(item.get());
                    barcode && !barcode->GetIsValid()) {
             warnings.Add("barcode " + barcode->GetID() + " cannot encode its text \"" + barcode->GetCode() +
@@ -95,6 +98,16 @@ Json::TJsonObject DrawingSummary(const THostLabel& document) {
     for (const auto& [name, count] : perKind) kinds.Set(name, count);
     summary.Set("items", std::move(kinds));
     summary.Set("item_count", std::int64_t{document.GetItemsCount()});
+    Json::TJsonArray kept;
+    for (const auto& item : document.Items()) {
+        if (!THostLabel::IsKept(*item)) continue;
+        Json::TJsonObject entry;
+        entry.Set("id", item->GetID());
+        entry.Set("kind", Utils::NameItem(item->GetItemType()));
+        entry.Set("status", kKeptNotDrawn);
+        kept.Add(std::move(entry));
+    }
+    summary.Set("kept", std::move(kept));
     summary.Set("warnings", DrawingWarnings(document));
     return summary;
 }

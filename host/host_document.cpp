@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/item_kinds.h"
+#include "document/kept_item.h"
 #include "document/layer.h"
 #include "host/file_io.h"
 #include "host/host_errors.h"
@@ -158,6 +159,14 @@ std::unique_ptr<THostLabel> THostLabel::Open(const std::string& path) {
 
 bool THostLabel::IsKindAvailable(TKELItemType kind) { return MakerOf(kind) != nullptr; }
 
+bool THostLabel::IsKept(const TLVXBaseItem& item) { return dynamic_cast<const Base::TLVXKeptItem*>(&item) != nullptr; }
+
+TLVXBaseItem* THostLabel::NewItemForReading(std::int32_t kind) {
+    if (kind <= 0 || kind > kLastKind) throw EHostFormatError("unknown item kind " + std::to_string(kind));
+    if (const auto* maker = MakerOf(static_cast<TKELItemType>(kind))) return maker->make(*this);
+    return CreateItem<Base::TLVXKeptItem>(static_cast<TKELItemType>(kind));
+}
+
 TLVXBaseItem* THostLabel::NewItemOfKind(std::int32_t kind) {
     if (kind <= 0 || kind > kLastKind) throw EHostFormatError("unknown item kind " + std::to_string(kind));
     const auto* maker = MakerOf(static_cast<TKELItemType>(kind));
@@ -288,10 +297,25 @@ TLVXBaseItem* THostLabel::NewFlow(std::int64_t x, std::int64_t y, std::int64_t w
 
 std::vector<TLVXBaseItem*> THostLabel::CreateElementFromStream(Persistence::TKELReader& reader, std::int32_t version,
                                                                Types::TKELReadType readType, std::size_t count) {
+    // The streams that reach here (the clipboard, a deleted item kept for
+    // undo) were written by this build, whole.
+    return ReadUnframedItems(reader, version, readType, count, true);
+}
+
+std::vector<TLVXBaseItem*> THostLabel::ReadUnframedItems(Persistence::TKELReader& reader, std::int32_t version,
+                                                         Types::TKELReadType readType, std::size_t count,
+                                                         bool lastMayBeKept) {
     std::vector<TLVXBaseItem*> items;
     items.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        TLVXBaseItem* item = NewItemOfKind(reader.ReadInt32());
+        const std::int32_t kind = reader.ReadInt32();
+        if (kind > 0 && kind <= kLastKind && !IsKindAvailable(static_cast<TKELItemType>(kind)) &&
+            !(lastMayBeKept && i + 1 == count))
+            throw EHostKindError("item " + std::to_string(i) + ": item kind " +
+                                 Utils::NameItem(static_cast<TKELItemType>(kind)) +
+                                 " is not built in and its record has no length here, so the records after it "
+                                 "cannot be found");
+        TLVXBaseItem* item = NewItemForReading(kind);
         fCreating.push_back(item);
         item->ReadData(version, reader, readType);
         items.push_back(item);
@@ -299,7 +323,14 @@ std::vector<TLVXBaseItem*> THostLabel::CreateElementFromStream(Persistence::TKEL
     return items;
 }
 
-void THostLabel::CopyToClipboard() { fClipboard = CopySelection(); }
+void THostLabel::CopyToClipboard() {
+    for (std::int32_t i = 1; i <= GetSelectionCount(); ++i)
+        if (const TLVXBaseItem* item = GetSelection(i); item && IsKept(*item))
+            throw EHostKindError("cannot copy " + item->GetID() + ": items of kind " +
+                                 Utils::NameItem(item->GetItemType()) +
+                                 " are kept from the file, and this build cannot copy them");
+    fClipboard = CopySelection();
+}
 
 void THostLabel::PasteSelection() {
     if (fClipboard.size() < 8) return;

@@ -84,6 +84,9 @@ public:
     // EHostFormatError for a value that is no kind at all.
     Base::TLVXBaseItem* NewItemOfKind(std::int32_t kind);
     static bool IsKindAvailable(Types::TKELItemType kind);
+    // Whether the item is of a kind this build only keeps (read, written
+    // back unchanged, never drawn).
+    static bool IsKept(const Base::TLVXBaseItem& item);
 
     // ------------------------------------------------------------ text layout
     // Measures the text of a text-bearing item and writes the result back
@@ -98,6 +101,10 @@ public:
     }
 
     // ---------------------------------------------------- engine's host contract
+    // Records of kinds this build only keeps have no length of their own in
+    // such a stream: one of them is read only as the stream's last record,
+    // which ends where the stream does; anywhere else it raises
+    // EHostKindError.
     std::vector<Base::TLVXBaseItem*> CreateElementFromStream(Persistence::TKELReader& reader, std::int32_t version,
                                                              Types::TKELReadType readType,
                                                              std::size_t count) override;
@@ -121,6 +128,8 @@ public:
     std::vector<std::uint8_t> ToBinary() const;
 
     // ------------------------------------------------------------- clipboard
+    // Raises EHostKindError, and copies nothing, when the selection holds an
+    // item this build only keeps: its own values could not be pasted whole.
     void CopyToClipboard();
     const std::vector<std::uint8_t>& Clipboard() const { return fClipboard; }
     void SetClipboard(std::vector<std::uint8_t> bytes) { fClipboard = std::move(bytes); }
@@ -133,6 +142,16 @@ public:
     TSvgCanvas* Canvas() const { return fCanvas; }
 
 private:
+    // An empty item of the kind for a reader: the host's class for a kind it
+    // implements, a kept item for any other kind.
+    Base::TLVXBaseItem* NewItemForReading(std::int32_t kind);
+    // Item records without a length before each; a kept kind may be read
+    // only as the last one and only when lastMayBeKept is set.
+    std::vector<Base::TLVXBaseItem*> ReadUnframedItems(Persistence::TKELReader& reader, std::int32_t version,
+                                                       Types::TKELReadType readType, std::size_t count,
+                                                       bool lastMayBeKept);
+    void WriteFramedItems(Persistence::TKELWriter& writer) const;
+    void ReadFramedItems(Persistence::TKELReader& reader, std::int32_t version);
     void ReadItemsJson(std::int32_t version, Json::TJsonValue& items);
     void CheckLoadedItems() const;
     void AbandonRead();

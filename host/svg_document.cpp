@@ -56,7 +56,9 @@ std::string THostLabel::RenderSVG() {
         std::int64_t maxX = std::numeric_limits<std::int64_t>::min();
         std::int64_t maxY = maxX;
         for (const auto& item : Items()) {
-            if (!IsExported(*item)) continue;
+            // A kept item's look belongs to a kind this build cannot draw;
+            // it neither paints nor widens the view.
+            if (!IsExported(*item) || IsKept(*item)) continue;
             CheckCancelled();
             item->DrawElement(drw);
             // The points, and the bounds where they reach further (a

@@ -175,6 +175,9 @@ protected:
     virtual void PrintItem(const Types::TLVXBaseDraw& drw) = 0;
     // For kinds whose points come from a stored arc (the arc overrides it).
     virtual Types::TKELPto ArcPoint(std::int32_t which) const;
+    // Whether a record sets the number of points; otherwise the kind's fixed
+    // count stays and stored points beyond it are dropped.
+    virtual bool TakesAnyPointCount() const;
     void NormalizePoints();
 
     TLVXBaseLabel* fOwner;

@@ -403,11 +403,11 @@ void TLVXBaseLabel::RunGroup(bool undo) {
 void TLVXBaseLabel::Undo() { RunGroup(true); }
 void TLVXBaseLabel::Redo() { RunGroup(false); }
 
-void TLVXBaseLabel::RestoreDeletedItem(const std::vector<std::uint8_t>& record, std::int32_t itemID) {
+TLVXBaseItem* TLVXBaseLabel::RestoreDeletedItem(const std::vector<std::uint8_t>& record, std::int32_t itemID) {
     Persistence::TKELReader reader(record);
     const std::int32_t version = reader.ReadInt32();
     const auto rebuilt = CreateElementFromStream(reader, version, Types::TKELReadType::rdNormal, 1);
-    if (rebuilt.empty() || !rebuilt.front()) return;
+    if (rebuilt.empty() || !rebuilt.front()) return nullptr;
     TLVXBaseItem* item = rebuilt.front();
     item->UpdateBounds();
     // The replay goes towards the undo stack when undoing, the redo stack
@@ -420,6 +420,7 @@ void TLVXBaseLabel::RestoreDeletedItem(const std::vector<std::uint8_t>& record, 
     for (auto* other : {&fUndo, &fRedo})
         for (auto& command : *other)
             if (command->Receiver() == item) command->SetReceiver(item);
+    return item;
 }
 
 }  // namespace Kel::Base

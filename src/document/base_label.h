@@ -309,8 +309,8 @@ public:
         return raw;
     }
     // Rebuilds a deleted item from its binary record and re-points the
-    // commands that the replay works towards.
-    void RestoreDeletedItem(const std::vector<std::uint8_t>& record, std::int32_t itemID);
+    // commands that the replay works towards. The rebuilt item, or nullptr.
+    TLVXBaseItem* RestoreDeletedItem(const std::vector<std::uint8_t>& record, std::int32_t itemID);
 
     void RegisterItem(std::unique_ptr<TLVXBaseItem> item, bool preview);
     // Puts a link into the selection's link list.

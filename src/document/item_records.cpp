@@ -27,9 +27,6 @@ constexpr OptionKey kItemOptions[] = {
     {"Export", TKELayerOp::lopExport},
 };
 
-// Kinds that start without points take any number of them.
-bool HasFreePointCount(TKELItemType t) { return Utils::NumPointsItem(t) == 0; }
-
 Json::TJsonObject ColorObject(Types::TAlphaColor c) {
     Json::TJsonObject o;
     Utils::ColorRGBA(o, c);
@@ -41,6 +38,9 @@ Json::TJsonObject ColorObject(Types::TAlphaColor c) {
 constexpr std::size_t kMaxStoredPoints = 10'000'000;
 
 }  // namespace
+
+// Kinds that start without points take any number of them.
+bool TLVXBaseItem::TakesAnyPointCount() const { return Utils::NumPointsItem(fItemType) == 0; }
 
 Json::TJsonObject TLVXBaseItem::WriteJson() const {
     Json::TJsonObject o;
@@ -87,7 +87,7 @@ void TLVXBaseItem::ReadJson(std::int32_t /*version*/, const Json::TJsonObject& o
     fOptions.Clear();
     for (const auto& k : kItemOptions) fOptions.Set(k.op, options.GetBool(k.key));
     const auto points = o.GetArray("Points");
-    if (HasFreePointCount(fItemType)) fPoints.resize(std::min(points.Count(), kMaxStoredPoints));
+    if (TakesAnyPointCount()) fPoints.resize(std::min(points.Count(), kMaxStoredPoints));
     const auto factor = static_cast<double>(Utils::UnitFactor(fOwner->GetUnits()));
     const std::size_t n = std::min(points.Count(), fPoints.size());
     for (std::size_t k = 0; k < n; ++k) {
@@ -134,7 +134,7 @@ void TLVXBaseItem::ReadData(std::int32_t /*version*/, Persistence::TKELReader& r
     if (count < 0) throw Persistence::EKELBinaryError("Binary item record has a negative point count");
     if (static_cast<std::size_t>(count) * 16 > r.Remaining())
         throw Persistence::EKELBinaryError("Binary item record is truncated in its points");
-    if (HasFreePointCount(fItemType)) fPoints.resize(static_cast<std::size_t>(count));
+    if (TakesAnyPointCount()) fPoints.resize(static_cast<std::size_t>(count));
     for (std::int16_t k = 0; k < count; ++k) {
         const std::int64_t x = r.ReadInt64();
         const std::int64_t y = r.ReadInt64();

@@ -2,6 +2,8 @@
 
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "document/kept_item.h"
+#include "json/json.h"
 #include "persistence/binary_stream.h"
 #include "persistence/format_version.h"
 
@@ -152,11 +154,13 @@ void TLVXDeleteCmd::AddCommand(TLVXBaseItem* receiver) {
     writer.WriteInt32(Persistence::kFormatVersion);
     receiver->WriteData(writer);
     command->fStream = std::move(writer).Release();
+    if (const auto* kept = dynamic_cast<const TLVXKeptItem*>(receiver)) command->fKeptKeys = kept->OwnKeys().ToString();
     Push(std::move(command));
 }
 
 void TLVXDeleteCmd::RestoreState() {
-    fDocument->RestoreDeletedItem(fStream, fID);
+    auto* kept = dynamic_cast<TLVXKeptItem*>(fDocument->RestoreDeletedItem(fStream, fID));
+    if (kept && !fKeptKeys.empty()) kept->SetOwnKeys(Json::TJsonObject::Parse(fKeptKeys));
 }
 
 }  // namespace Kel::Base

@@ -75,7 +75,9 @@ private:
     void RestoreState() override;
 };
 
-// Keeps a deleted item as its binary record (version and item record).
+// Keeps a deleted item as its binary record (version and item record). An
+// item of a kind this build only keeps may hold its own values as JSON keys,
+// which have no binary form: they are kept beside the record.
 class LAVIX_API TLVXDeleteCmd final : public TLVXCmd {
 public:
     static constexpr std::int32_t kKind = 3;
@@ -86,6 +88,7 @@ private:
     explicit TLVXDeleteCmd(TLVXBaseItem* r) : TLVXCmd(kKind, r, 0) {}
     void RestoreState() override;
     std::vector<std::uint8_t> fStream;
+    std::string fKeptKeys;
 };
 
 class LAVIX_API TLVXBaseValueCmd final : public TLVXCmd {

@@ -72,6 +72,13 @@ std::vector<std::uint8_t> TKELReader::ReadBytes() {
     return bytes;
 }
 
+std::span<const std::uint8_t> TKELReader::ReadRaw(std::size_t n) {
+    Need(n);
+    const auto bytes = fData.subspan(fPos, n);
+    fPos += n;
+    return bytes;
+}
+
 std::size_t TKELReader::ReadCount32(std::size_t minRecordBytes) {
     const std::int32_t n = ReadInt32();
     if (n < 0 || (minRecordBytes > 0 && static_cast<std::size_t>(n) > Remaining() / minRecordBytes))

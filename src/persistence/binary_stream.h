@@ -63,6 +63,8 @@ public:
     double ReadDouble();
     std::string ReadString();
     std::vector<std::uint8_t> ReadBytes();
+    // The next n bytes as they are, without a count before them.
+    std::span<const std::uint8_t> ReadRaw(std::size_t n);
     // A count of records that each take at least minRecordBytes; a count the
     // rest of the stream cannot hold raises.
     std::size_t ReadCount32(std::size_t minRecordBytes);

@@ -15,7 +15,8 @@ using namespace LavixTool::Drawing;
 constexpr const char* kUsage =
     "usage: lavix info FILE\n"
     "  Prints a JSON summary of the drawing FILE (.json or .lvx): format version, mode,\n"
-    "  units, label size in millimetres, layers and item counts by kind.\n";
+    "  units, label size in millimetres, layers and item counts by kind. Items of kinds\n"
+    "  this build does not implement are listed under \"kept\" as \"kept, not drawn\".\n";
 
 int RunInfo(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (WantsHelp(args)) {
