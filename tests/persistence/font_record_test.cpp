@@ -13,7 +13,7 @@
 
 namespace {
 
-using Json::TJsonObject;
+using Kel::Json::TJsonObject;
 using Kel::Persistence::EKELBinaryError;
 using Kel::Persistence::EmptyFontRecord;
 using Kel::Persistence::ReadFontData;
