@@ -30,6 +30,10 @@ Json::TJsonObject ColorObject(TAlphaColor c) {
     return o;
 }
 
+// The range the style keeps its caption height in, base units.
+constexpr std::int32_t kMinFontHeight = 800;
+constexpr std::int32_t kMaxFontHeight = 15000;
+
 double MM(std::int32_t base) { return Json::RoundTo3(base / 1000.0); }
 }  // namespace
 
@@ -49,12 +53,12 @@ void TLVXDimStyle::SetDimColor(TAlphaColor v) { Assign(fDimColor, v); }
 void TLVXDimStyle::SetFillColor(TAlphaColor v) { Assign(fFillColor, v); }
 void TLVXDimStyle::SetExtColor(TAlphaColor v) { Assign(fExtColor, v); }
 void TLVXDimStyle::SetHeadColor(TAlphaColor v) { Assign(fHeadColor, v); }
-void TLVXDimStyle::SetFontName(const std::string& v) { Assign(fFontName, v); }
-void TLVXDimStyle::SetFontColor(TAlphaColor v) { Assign(fFontColor, v); }
-void TLVXDimStyle::SetBold(bool v) { Assign(fBold, v); }
-void TLVXDimStyle::SetItalic(bool v) { Assign(fItalic, v); }
-void TLVXDimStyle::SetUnderline(bool v) { Assign(fUnderline, v); }
-void TLVXDimStyle::SetStrikeout(bool v) { Assign(fStrikeout, v); }
+void TLVXDimStyle::SetFontName(const std::string& v) { Assign(fFont.Name, v); }
+void TLVXDimStyle::SetFontColor(TAlphaColor v) { Assign(fFont.Color, v); }
+void TLVXDimStyle::SetBold(bool v) { Assign(fFont.Bold, v); }
+void TLVXDimStyle::SetItalic(bool v) { Assign(fFont.Italic, v); }
+void TLVXDimStyle::SetUnderline(bool v) { Assign(fFont.Underline, v); }
+void TLVXDimStyle::SetStrikeout(bool v) { Assign(fFont.Strikeout, v); }
 void TLVXDimStyle::SetDimLineType(Types::TKELineType v) { Assign(fDimLineType, v); }
 void TLVXDimStyle::SetExtLineType(Types::TKELineType v) { Assign(fExtLineType, v); }
 void TLVXDimStyle::SetHeadType(Types::TKELTermType v) { Assign(fHeadType, v); }
@@ -64,7 +68,13 @@ void TLVXDimStyle::SetUnit(Types::TKELUnits v) { Assign(fUnit, v); }
 void TLVXDimStyle::SetHeadSize(float mm) { AssignLength(fHeadSize, mm, 500, 10000); }
 void TLVXDimStyle::SetDimPenWidth(float mm) { AssignLength(fDimPenWidth, mm, 100, 2000); }
 void TLVXDimStyle::SetExtPenWidth(float mm) { AssignLength(fExtPenWidth, mm, 100, 2000); }
-void TLVXDimStyle::SetFontHeight(float mm) { AssignLength(fFontHeight, mm, 800, 15000); }
+void TLVXDimStyle::SetFontHeight(float mm) { AssignLength(fFont.Height, mm, kMinFontHeight, kMaxFontHeight); }
+
+void TLVXDimStyle::SetFont(const Types::TKELFont& font) {
+    fFont = font;
+    fFont.Height = std::clamp(font.Height, kMinFontHeight, kMaxFontHeight);
+}
+
 void TLVXDimStyle::SetDimBreak(float mm) { AssignLength(fDimBreak, mm, 0, 10000); }
 void TLVXDimStyle::SetDimSpace(float mm) { AssignLength(fDimSpace, mm, INT32_MIN, kNoLimit); }
 void TLVXDimStyle::SetExtGap(float mm) {
@@ -93,15 +103,7 @@ Json::TJsonObject TLVXDimStyle::WriteJson() const {
     o.SetEnum("HeadType", fHeadType);
     o.Set("HeadSize", MM(fHeadSize));
     o.Set("ArrowOpen", std::int64_t{fArrowOpen});
-    Json::TJsonObject font;
-    font.Set("Name", fFontName);
-    font.Set("Bold", fBold);
-    font.Set("Italic", fItalic);
-    font.Set("Underline", fUnderline);
-    font.Set("Strikeout", fStrikeout);
-    font.Set("FontHeight", MM(fFontHeight));
-    font.Set("FontColor", ColorObject(fFontColor));
-    o.Set("Font", std::move(font));
+    o.Set("Font", Persistence::WriteFontJson(fFont, Types::TKELUnits::unMM));
     o.SetEnum("TextPos", fTextPos);
     o.SetEnum("RadialStyle", fRadialStyle);
     o.Set("DimBreak", MM(fDimBreak));
@@ -129,14 +131,7 @@ void TLVXDimStyle::ReadJson(std::int32_t, const Json::TJsonObject& o) {
     fHeadType = EnumIn(o.GetInt("HeadType"), Types::TKELTermType::ttCross);
     SetHeadSize(static_cast<float>(o.GetFloat("HeadSize")));
     SetArrowOpen(static_cast<std::int16_t>(std::clamp<std::int64_t>(o.GetInt("ArrowOpen"), INT16_MIN, INT16_MAX)));
-    const auto font = o.GetObject("Font");
-    fFontName = font.GetString("Name");
-    fBold = font.GetBool("Bold");
-    fItalic = font.GetBool("Italic");
-    fUnderline = font.GetBool("Underline");
-    fStrikeout = font.GetBool("Strikeout");
-    SetFontHeight(static_cast<float>(font.GetFloat("FontHeight")));
-    fFontColor = Utils::ParseJsonColor(font.GetObject("FontColor"));
+    SetFont(Persistence::ReadFontJson(o.GetObject("Font"), Types::TKELUnits::unMM, Persistence::EmptyFontRecord()));
     fTextPos = EnumIn(o.GetInt("TextPos"), Types::TKELTextPos::tpVert);
     fRadialStyle = EnumIn(o.GetInt("RadialStyle"), TKELRadialStyle::rs04);
     SetDimBreak(static_cast<float>(o.GetFloat("DimBreak")));
@@ -161,10 +156,7 @@ void TLVXDimStyle::WriteData(Persistence::TKELWriter& w) const {
     w.WriteByte(static_cast<std::uint8_t>(fHeadType));
     w.WriteInt32(fHeadSize);
     w.WriteInt16(fArrowOpen);
-    w.WriteString(fFontName);
-    for (bool b : {fBold, fItalic, fUnderline, fStrikeout}) w.WriteBool(b);
-    w.WriteInt32(fFontHeight);
-    w.WriteUInt32(fFontColor);
+    Persistence::WriteFontData(w, fFont, Types::TKELFontOrder::foNameStyleHeight);
     w.WriteByte(static_cast<std::uint8_t>(fTextPos));
     w.WriteByte(static_cast<std::uint8_t>(fRadialStyle));
     for (std::int32_t v : {fDimBreak, fDimSpace, fExtSize, fExtGap}) w.WriteInt32(v);
@@ -188,13 +180,7 @@ void TLVXDimStyle::ReadData(std::int32_t, Persistence::TKELReader& r) {
     fHeadType = EnumIn(r.ReadByte(), Types::TKELTermType::ttCross);
     fHeadSize = std::clamp(r.ReadInt32(), 500, 10000);
     fArrowOpen = std::clamp<std::int16_t>(r.ReadInt16(), 4, 22);
-    fFontName = r.ReadString();
-    fBold = r.ReadBool();
-    fItalic = r.ReadBool();
-    fUnderline = r.ReadBool();
-    fStrikeout = r.ReadBool();
-    fFontHeight = std::clamp(r.ReadInt32(), 800, 15000);
-    fFontColor = r.ReadUInt32();
+    SetFont(Persistence::ReadFontData(r, Types::TKELFontOrder::foNameStyleHeight));
     fTextPos = EnumIn(r.ReadByte(), Types::TKELTextPos::tpVert);
     fRadialStyle = EnumIn(r.ReadByte(), TKELRadialStyle::rs04);
     fDimBreak = std::clamp(r.ReadInt32(), 0, 10000);

@@ -8,6 +8,7 @@
 #include "core/export.h"
 #include "core/units.h"
 #include "items/lines/term_type.h"
+#include "persistence/font_record.h"
 
 namespace Kel::Json {
 class TJsonObject;
@@ -55,6 +56,10 @@ public:
     void SetDimPenWidth(float mm);
     void SetExtPenWidth(float mm);
     void SetFontHeight(float mm);
+    // The font fields as one value, as the file records read and write them;
+    // the height is kept in the style's range.
+    const Types::TKELFont& GetFont() const { return fFont; }
+    void SetFont(const Types::TKELFont& font);
     void SetDimBreak(float mm);
     void SetDimSpace(float mm);
     void SetExtGap(float mm);
@@ -80,15 +85,9 @@ public:
     std::int32_t fDimPenWidth = 100;
     std::int32_t fExtPenWidth = 100;
     std::int16_t fArrowOpen = 8;
-    bool fBold = false;
-    bool fItalic = false;
-    bool fUnderline = false;
-    bool fStrikeout = false;
     Types::TKELTextPos fTextPos = Types::TKELTextPos::tpAbove;
     TKELRadialStyle fRadialStyle = TKELRadialStyle::rs01;
-    std::string fFontName = "Arial";
-    std::int32_t fFontHeight = 4000;
-    Types::TAlphaColor fFontColor = Types::kOpaqueBlack;
+    Types::TKELFont fFont{.Height = 4000};
     std::int32_t fDimBreak = 0;
     std::int32_t fDimSpace = 5000;
     std::int32_t fExtGap = 1500;

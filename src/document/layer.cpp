@@ -155,6 +155,26 @@ void TLVXLayer::SetPenWidth(float mm) { fPenWidth = static_cast<std::int32_t>(Ut
 float TLVXLayer::GetFontHeight() const { return static_cast<float>(fFontHeight) / 1000.0f; }
 void TLVXLayer::SetFontHeight(float mm) { fFontHeight = static_cast<std::int32_t>(Utils::Round(mm * 1000.0)); }
 
+Types::TKELFont TLVXLayer::GetFont() const {
+    return {.Name = fFontName,
+            .Height = fFontHeight,
+            .Bold = fBold,
+            .Italic = fItalic,
+            .Underline = fUnderline,
+            .Strikeout = fStrikeout,
+            .Color = fFontColor};
+}
+
+void TLVXLayer::SetFont(const Types::TKELFont& font) {
+    fFontName = font.Name;
+    fFontHeight = font.Height;
+    fBold = font.Bold;
+    fItalic = font.Italic;
+    fUnderline = font.Underline;
+    fStrikeout = font.Strikeout;
+    fFontColor = font.Color;
+}
+
 void TLVXLayer::SetBold(bool v) { fBold = v; }
 void TLVXLayer::SetUnderline(bool v) { fUnderline = v; }
 void TLVXLayer::SetStrikeout(bool v) { fStrikeout = v; }
@@ -279,15 +299,7 @@ Json::TJsonObject TLVXLayer::WriteJson() const {
         }
         o.Set(image ? "Image" : "Mapping", std::move(img));
     }
-    Json::TJsonObject font;
-    font.Set("Name", fFontName);
-    font.Set("Bold", fBold);
-    font.Set("Italic", fItalic);
-    font.Set("Underline", fUnderline);
-    font.Set("Strikeout", fStrikeout);
-    font.Set("FontHeight", RoundTo3(GetFontHeight()));
-    font.Set("FontColor", ColorObject(fFontColor));
-    o.Set("Font", std::move(font));
+    o.Set("Font", Persistence::WriteFontJson(GetFont(), Types::TKELUnits::unMM));
     o.SetEnum("LineType", fLineType);
     o.Set("PenWidth", RoundTo3(GetPenWidth()));
     return o;
@@ -325,14 +337,7 @@ void TLVXLayer::ReadJson(std::int32_t /*version*/, const Json::TJsonObject& o) {
             fShowMapCenter = img.GetBool("ShowMapCenter");
         }
     }
-    const auto font = o.GetObject("Font");
-    fFontName = font.GetString("Name");
-    fBold = font.GetBool("Bold");
-    fItalic = font.GetBool("Italic");
-    fUnderline = font.GetBool("Underline");
-    fStrikeout = font.GetBool("Strikeout");
-    SetFontHeight(static_cast<float>(font.GetFloat("FontHeight")));
-    fFontColor = Utils::ParseJsonColor(font.GetObject("FontColor"));
+    SetFont(Persistence::ReadFontJson(o.GetObject("Font"), Types::TKELUnits::unMM, Persistence::EmptyFontRecord()));
     fLineType = o.GetEnum<Types::TKELineType>("LineType");
     SetPenWidth(static_cast<float>(o.GetFloat("PenWidth")));
 }

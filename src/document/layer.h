@@ -7,6 +7,7 @@
 #include "core/colors.h"
 #include "core/enums.h"
 #include "core/export.h"
+#include "persistence/font_record.h"
 
 namespace Kel::Json {
 class TJsonObject;
@@ -73,6 +74,9 @@ public:
     void SetFontName(const std::string& name);
     float GetFontHeight() const;  // millimetres
     void SetFontHeight(float mm);
+    // The font fields as one value, as the file records read and write them.
+    Types::TKELFont GetFont() const;
+    void SetFont(const Types::TKELFont& font);
     bool GetFill() const { return fFill; }
     void SetFill(bool v);
 

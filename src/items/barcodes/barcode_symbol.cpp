@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "items/barcodes/linear/barcode.h"
+#include "svg/svg_path.h"
 
 namespace Kel::Barcode {
 
@@ -113,7 +114,7 @@ std::vector<std::string> MatrixRowPaths(const TModuleRows& rows, double x0, doub
     std::vector<std::string> out;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto& row = rows[r];
-        std::string d;
+        Utils::TSvgPathWriter path(num, {.compact = true});
         const double y = y0 + static_cast<double>(r) * moduleH;
         for (std::size_t c = 0; c < row.size();) {
             if (row[c] == 0) {
@@ -124,13 +125,16 @@ std::vector<std::string> MatrixRowPaths(const TModuleRows& rows, double x0, doub
             while (end < row.size() && row[end] != 0) ++end;
             const double x = x0 + static_cast<double>(c) * moduleW;
             const double x2 = x0 + static_cast<double>(end) * moduleW;
-            if (!d.empty()) d += ' ';
             // Absolute corners: a run's edges then land exactly where the next
             // row's runs start, with no accumulated rounding.
-            d += "M" + num(x) + " " + num(y) + "H" + num(x2) + "V" + num(y + moduleH) + "H" + num(x) + "Z";
+            path.MoveTo({x, y});
+            path.HLineTo(x2);
+            path.VLineTo(y + moduleH);
+            path.HLineTo(x);
+            path.ClosePath();
             c = end;
         }
-        if (!d.empty()) out.push_back("<path d=\"" + d + "\"" + attrs + "/>");
+        if (!path.Empty()) out.push_back("<path d=\"" + path.Data() + "\"" + attrs + "/>");
     }
     return out;
 }

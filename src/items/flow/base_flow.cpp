@@ -52,9 +52,7 @@ void TLVXBaseFlow::IniFlow() {
     fLineType = Types::TKELineType::iiSolid;
     fHorzAlign = Types::TKELHorzAlign::haCenter;
     fVertAlign = Types::TKELVertAlign::vaTop;
-    fBold = fItalic = fUnderline = fStrikeout = false;
-    fFontName = "Arial";
-    fFontColor = Types::kOpaqueBlack;
+    fFont = Types::TKELFont{.Height = kDefaultFontHeight};
     fGradient = TKELGradient::grNone;
     fGradColor = 0;
     fAscent = fDescent = fPosUnderline = 0;
@@ -62,7 +60,6 @@ void TLVXBaseFlow::IniFlow() {
     fText.clear();
     aTxtPoints.clear();
     fInterline = 1.0f;
-    fFontHeight = 5000;
     fLineSize = 0;
     fAngleLine = 0.0;
     fPointLine = {};
@@ -76,7 +73,7 @@ void TLVXBaseFlow::SetHorzAlign(Types::TKELHorzAlign value) { RecordEnum(*this, 
 void TLVXBaseFlow::SetVertAlign(Types::TKELVertAlign value) { RecordEnum(*this, FF::kEnumVertAlign, fVertAlign, value); }
 void TLVXBaseFlow::SetGradient(TKELGradient value) { RecordEnum(*this, FF::kEnumGradient, fGradient, value); }
 
-void TLVXBaseFlow::SetFontColor(Types::TAlphaColor value) { RecordColor(*this, FF::kColorFont, fFontColor, value); }
+void TLVXBaseFlow::SetFontColor(Types::TAlphaColor value) { RecordColor(*this, FF::kColorFont, fFont.Color, value); }
 void TLVXBaseFlow::SetShadowColor(Types::TAlphaColor value) { RecordColor(*this, FF::kColorShadow, fShadowColor, value); }
 void TLVXBaseFlow::SetGradColor(Types::TAlphaColor value) { RecordColor(*this, FF::kColorGrad, fGradColor, value); }
 
@@ -88,7 +85,7 @@ void TLVXBaseFlow::SetRecordedText(std::uint16_t index, std::string& field, cons
 }
 
 void TLVXBaseFlow::SetText(const std::string& value) { SetRecordedText(FF::kTextText, fText, value); }
-void TLVXBaseFlow::SetFontName(const std::string& value) { SetRecordedText(FF::kTextFontName, fFontName, value); }
+void TLVXBaseFlow::SetFontName(const std::string& value) { SetRecordedText(FF::kTextFontName, fFont.Name, value); }
 
 void TLVXBaseFlow::SetRecordedBool(std::uint16_t index, bool& field, bool value) {
     if (value == field) return;
@@ -97,10 +94,10 @@ void TLVXBaseFlow::SetRecordedBool(std::uint16_t index, bool& field, bool value)
     StateCalc();
 }
 
-void TLVXBaseFlow::SetBold(bool value) { SetRecordedBool(FF::kBoolBold, fBold, value); }
-void TLVXBaseFlow::SetItalic(bool value) { SetRecordedBool(FF::kBoolItalic, fItalic, value); }
-void TLVXBaseFlow::SetUnderline(bool value) { SetRecordedBool(FF::kBoolUnderline, fUnderline, value); }
-void TLVXBaseFlow::SetStrikeout(bool value) { SetRecordedBool(FF::kBoolStrikeout, fStrikeout, value); }
+void TLVXBaseFlow::SetBold(bool value) { SetRecordedBool(FF::kBoolBold, fFont.Bold, value); }
+void TLVXBaseFlow::SetItalic(bool value) { SetRecordedBool(FF::kBoolItalic, fFont.Italic, value); }
+void TLVXBaseFlow::SetUnderline(bool value) { SetRecordedBool(FF::kBoolUnderline, fFont.Underline, value); }
+void TLVXBaseFlow::SetStrikeout(bool value) { SetRecordedBool(FF::kBoolStrikeout, fFont.Strikeout, value); }
 
 void TLVXBaseFlow::SetRecordedLength(std::uint16_t index, std::int32_t& field, std::int64_t value) {
     // Fields are 32-bit in both file formats; a larger length saturates
@@ -117,14 +114,14 @@ void TLVXBaseFlow::SetBasePaddingY(std::int64_t value) { SetRecordedLength(FF::k
 void TLVXBaseFlow::SetBaseShadowDX(std::int64_t value) { SetRecordedLength(FF::kValueShadowDX, fShadowDX, value); }
 void TLVXBaseFlow::SetBaseShadowDY(std::int64_t value) { SetRecordedLength(FF::kValueShadowDY, fShadowDY, value); }
 void TLVXBaseFlow::SetBaseFontHeight(std::int64_t value) {
-    SetRecordedLength(FF::kValueFontHeight, fFontHeight, value);
+    SetRecordedLength(FF::kValueFontHeight, fFont.Height, value);
 }
 
 float TLVXBaseFlow::GetPaddingX() const { return Utils::GetValue(fPaddingX, fOwner->GetUnits()); }
 float TLVXBaseFlow::GetPaddingY() const { return Utils::GetValue(fPaddingY, fOwner->GetUnits()); }
 float TLVXBaseFlow::GetShadowDX() const { return Utils::GetValue(fShadowDX, fOwner->GetUnits()); }
 float TLVXBaseFlow::GetShadowDY() const { return Utils::GetValue(fShadowDY, fOwner->GetUnits()); }
-float TLVXBaseFlow::GetFontHeight() const { return Utils::GetValue(fFontHeight, fOwner->GetUnits()); }
+float TLVXBaseFlow::GetFontHeight() const { return Utils::GetValue(fFont.Height, fOwner->GetUnits()); }
 
 void TLVXBaseFlow::SetPaddingX(float value) { SetBasePaddingX(Utils::SetValue(value, fOwner->GetUnits())); }
 void TLVXBaseFlow::SetPaddingY(float value) { SetBasePaddingY(Utils::SetValue(value, fOwner->GetUnits())); }

@@ -23,6 +23,7 @@
 #include "document/interfaces.h"
 #include "items/flow/flow_gradient.h"
 #include "items/flow/flow_outline.h"
+#include "persistence/font_record.h"
 
 namespace Kel::Base {
 
@@ -60,23 +61,23 @@ public:
 
     const std::string& GetText() const { return fText; }
     virtual void SetText(const std::string& value);
-    const std::string& GetFontName() const { return fFontName; }
+    const std::string& GetFontName() const { return fFont.Name; }
     virtual void SetFontName(const std::string& value);
 
-    Types::TAlphaColor GetFontColor() const { return fFontColor; }
+    Types::TAlphaColor GetFontColor() const { return fFont.Color; }
     virtual void SetFontColor(Types::TAlphaColor value);
     Types::TAlphaColor GetShadowColor() const { return fShadowColor; }
     virtual void SetShadowColor(Types::TAlphaColor value);
     Types::TAlphaColor GetGradColor() const { return fGradColor; }
     virtual void SetGradColor(Types::TAlphaColor value);
 
-    bool GetBold() const { return fBold; }
+    bool GetBold() const { return fFont.Bold; }
     virtual void SetBold(bool value);
-    bool GetItalic() const { return fItalic; }
+    bool GetItalic() const { return fFont.Italic; }
     virtual void SetItalic(bool value);
-    bool GetUnderline() const { return fUnderline; }
+    bool GetUnderline() const { return fFont.Underline; }
     virtual void SetUnderline(bool value);
-    bool GetStrikeout() const { return fStrikeout; }
+    bool GetStrikeout() const { return fFont.Strikeout; }
     virtual void SetStrikeout(bool value);
 
     // Lengths in the document's display unit.
@@ -95,7 +96,8 @@ public:
     std::int32_t GetBasePadY() const { return fPaddingY; }
     std::int32_t GetBaseShadowDX() const { return fShadowDX; }
     std::int32_t GetBaseShadowDY() const { return fShadowDY; }
-    std::int32_t GetBaseFontHeight() const { return fFontHeight; }
+    std::int32_t GetBaseFontHeight() const { return fFont.Height; }
+    const Types::TKELFont& GetFont() const { return fFont; }
     void SetBasePaddingX(std::int64_t value);
     void SetBasePaddingY(std::int64_t value);
     void SetBaseShadowDX(std::int64_t value);
@@ -165,12 +167,8 @@ protected:
     Types::TKELineType fLineType = Types::TKELineType::iiSolid;
     Types::TKELHorzAlign fHorzAlign = Types::TKELHorzAlign::haCenter;
     Types::TKELVertAlign fVertAlign = Types::TKELVertAlign::vaTop;
-    bool fBold = false;
-    bool fItalic = false;
-    bool fUnderline = false;
-    bool fStrikeout = false;
-    std::string fFontName = "Arial";
-    Types::TAlphaColor fFontColor = Types::kOpaqueBlack;
+    static constexpr std::int32_t kDefaultFontHeight = 5000;
+    Types::TKELFont fFont{.Height = kDefaultFontHeight};
     TKELGradient fGradient = TKELGradient::grNone;
     Types::TAlphaColor fGradColor = 0;
     std::int32_t fAscent = 0;
@@ -180,7 +178,6 @@ protected:
     std::string fText;
     std::vector<TxtLines> aTxtPoints;
     float fInterline = 1.0f;
-    std::int32_t fFontHeight = 5000;
     // Scratch values of the host's text and connection-point computation.
     std::int32_t fLineSize = 0;
     double fAngleLine = 0.0;

@@ -56,15 +56,7 @@ Json::TJsonObject TLVXBaseFlow::WriteJson() const {
     o.Set("ShadowDY", length(fShadowDY));
     o.SetEnum("Gradient", fGradient);
     o.Set("GradColor", ColorObject(fGradColor));
-    Json::TJsonObject font;
-    font.Set("Name", fFontName);
-    font.Set("Bold", fBold);
-    font.Set("Italic", fItalic);
-    font.Set("Underline", fUnderline);
-    font.Set("Strikeout", fStrikeout);
-    font.Set("FontHeight", length(fFontHeight));
-    font.Set("FontColor", ColorObject(fFontColor));
-    o.Set("Font", std::move(font));
+    o.Set("Font", Persistence::WriteFontJson(fFont, unit));
     o.Set("Interline", Json::RoundTo3(fInterline));
     o.Set("Text", fText);
     Json::TJsonArray lines;
@@ -98,9 +90,6 @@ void TLVXBaseFlow::ReadJson(std::int32_t version, const Json::TJsonObject& objec
     auto color = [](const Json::TJsonObject& from, const char* key, Types::TAlphaColor& field) {
         if (from.Has(key)) field = Utils::ParseJsonColor(from.GetObject(key));
     };
-    auto flag = [](const Json::TJsonObject& from, const char* key, bool& field) {
-        if (from.Has(key)) field = from.GetBool(key);
-    };
     if (flowType) fFlowType = *flowType;
     if (lineType) fLineType = *lineType;
     if (horzAlign) fHorzAlign = *horzAlign;
@@ -112,16 +101,7 @@ void TLVXBaseFlow::ReadJson(std::int32_t version, const Json::TJsonObject& objec
     length(object, "ShadowDX", fShadowDX);
     length(object, "ShadowDY", fShadowDY);
     color(object, "GradColor", fGradColor);
-    if (object.Has("Font")) {
-        const Json::TJsonObject font = object.GetObject("Font");
-        if (font.Has("Name")) fFontName = font.GetString("Name");
-        flag(font, "Bold", fBold);
-        flag(font, "Italic", fItalic);
-        flag(font, "Underline", fUnderline);
-        flag(font, "Strikeout", fStrikeout);
-        length(font, "FontHeight", fFontHeight);
-        color(font, "FontColor", fFontColor);
-    }
+    if (object.Has("Font")) fFont = Persistence::ReadFontJson(object.GetObject("Font"), unit, fFont);
     if (object.Has("Interline")) fInterline = FF::ClampInterline(object.GetFloat("Interline"));
     if (object.Has("Text")) fText = object.GetString("Text");
     const Json::TJsonArray lines = object.GetArray("TextPos");
@@ -146,13 +126,7 @@ void TLVXBaseFlow::WriteData(Persistence::TKELWriter& writer) const {
     writer.WriteInt32(fShadowDY);
     writer.WriteByte(static_cast<std::uint8_t>(fGradient));
     writer.WriteUInt32(fGradColor);
-    writer.WriteInt32(fFontHeight);
-    writer.WriteBool(fBold);
-    writer.WriteBool(fItalic);
-    writer.WriteBool(fUnderline);
-    writer.WriteBool(fStrikeout);
-    writer.WriteString(fFontName);
-    writer.WriteUInt32(fFontColor);
+    Persistence::WriteFontData(writer, fFont, Types::TKELFontOrder::foHeightStyleName);
     writer.WriteUInt32(std::bit_cast<std::uint32_t>(fInterline));
     writer.WriteString(fText);
     writer.WriteInt32(static_cast<std::int32_t>(aTxtPoints.size()));
@@ -177,13 +151,7 @@ void TLVXBaseFlow::ReadData(std::int32_t version, Persistence::TKELReader& reade
     const auto shadowDY = reader.ReadInt32();
     const auto gradient = RF::BinaryOrdinal(reader.ReadByte(), "gradient", &FF::GradientOf, kKind);
     const auto gradColor = reader.ReadUInt32();
-    const auto fontHeight = reader.ReadInt32();
-    const bool bold = reader.ReadBool();
-    const bool italic = reader.ReadBool();
-    const bool underline = reader.ReadBool();
-    const bool strikeout = reader.ReadBool();
-    std::string fontName = reader.ReadString();
-    const auto fontColor = reader.ReadUInt32();
+    const auto font = Persistence::ReadFontData(reader, Types::TKELFontOrder::foHeightStyleName);
     const float interline = std::bit_cast<float>(reader.ReadUInt32());
     std::string text = reader.ReadString();
     const std::size_t count = reader.ReadCount32(kPlacementBytes);
@@ -209,13 +177,7 @@ void TLVXBaseFlow::ReadData(std::int32_t version, Persistence::TKELReader& reade
     fShadowDY = shadowDY;
     fGradient = gradient;
     fGradColor = gradColor;
-    fFontHeight = fontHeight;
-    fBold = bold;
-    fItalic = italic;
-    fUnderline = underline;
-    fStrikeout = strikeout;
-    fFontName = std::move(fontName);
-    fFontColor = fontColor;
+    fFont = font;
     fInterline = FF::ClampInterline(interline);
     fText = std::move(text);
     aTxtPoints = std::move(lines);

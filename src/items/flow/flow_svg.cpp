@@ -8,6 +8,7 @@
 #include "items/flow/base_flow.h"
 #include "items/lines/svg_lengths.h"
 #include "svg/ex_svg.h"
+#include "svg/svg_path.h"
 
 namespace Kel::Base {
 
@@ -73,32 +74,42 @@ public:
             case TFlowFigureKind::fkLine:
                 return Attr("x1", f.points[0].bX) + " " + Attr("y1", f.points[0].bY) + " " + Attr("x2", f.points[1].bX) +
                        " " + Attr("y2", f.points[1].bY);
-            case TFlowFigureKind::fkPath:
-                return "d=\"" + PathData(f) + "\"";
+            case TFlowFigureKind::fkPath: {
+                auto path = Path();
+                AddPath(path, f);
+                return "d=\"" + path.Data() + "\"";
+            }
         }
         return {};
     }
 
     // The path commands of a figure; polygons become closed line runs, so
     // that several figures can share one path.
-    std::string PathData(const TFlowFigure& f) const {
-        std::string d;
-        auto add = [&d](const std::string& part) { d += (d.empty() ? "" : " ") + part; };
+    void AddPath(Utils::TSvgPathWriter& path, const TFlowFigure& f) const {
+        auto at = [](const Types::TKELPto& p) {
+            return Types::TPoint2D(static_cast<double>(p.bX), static_cast<double>(p.bY));
+        };
         if (f.kind == TFlowFigureKind::fkPolygon) {
-            for (std::size_t i = 0; i < f.points.size(); ++i) add((i == 0 ? "M " : "L ") + Pair(f.points[i]));
-            add("Z");
-            return d;
+            for (std::size_t i = 0; i < f.points.size(); ++i) {
+                if (i == 0) path.MoveTo(at(f.points[i]));
+                else path.LineTo(at(f.points[i]));
+            }
+            path.ClosePath();
+            return;
         }
         for (const auto& s : f.segments) {
             switch (s.step) {
-                case TFlowStep::fsMove: add("M " + Pair(s.to)); break;
-                case TFlowStep::fsLine: add("L " + Pair(s.to)); break;
-                case TFlowStep::fsQuad: add("Q " + Pair(s.c1) + " " + Pair(s.to)); break;
-                case TFlowStep::fsCubic: add("C " + Pair(s.c1) + " " + Pair(s.c2) + " " + Pair(s.to)); break;
-                case TFlowStep::fsClose: add("Z"); break;
+                case TFlowStep::fsMove: path.MoveTo(at(s.to)); break;
+                case TFlowStep::fsLine: path.LineTo(at(s.to)); break;
+                case TFlowStep::fsQuad: path.QuadTo(at(s.c1), at(s.to)); break;
+                case TFlowStep::fsCubic: path.CurveTo(at(s.c1), at(s.c2), at(s.to)); break;
+                case TFlowStep::fsClose: path.ClosePath(); break;
             }
         }
-        return d;
+    }
+
+    Utils::TSvgPathWriter Path() const {
+        return Utils::TSvgPathWriter([this](double base) { return fLengths.Coord(base); });
     }
 
 private:
@@ -139,17 +150,17 @@ void TLVXBaseFlow::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std:
     } else if (!shapes.empty()) {
         // The sheets of a multi-document are subpaths of one element, so
         // that the shape stays one element under one identifier.
-        std::string d;
-        for (const auto* f : shapes) d += (d.empty() ? "" : " ") + w.PathData(*f);
-        body.push_back("<path" + open + "d=\"" + d + "\"" + style + "/>");
+        auto path = w.Path();
+        for (const auto* f : shapes) w.AddPath(path, *f);
+        body.push_back("<path" + open + "d=\"" + path.Data() + "\"" + style + "/>");
     }
     for (const auto* f : lines) body.push_back("<line " + w.Geometry(*f) + stroke + "/>");
 
     if (aTxtPoints.empty()) return;
-    const std::string font = " font-family=\"" + Utils::TExSVG::ScapeText(fFontName) +
-                             Utils::TExSVG::GetTextStyle(fBold, fItalic, fUnderline) + "\" font-size=\"" +
-                             lengths.Paper(fFontHeight / 1000.0) + "\"" +
-                             Utils::TExSVG::GetFillColor(fFontColor, true) + " xml:space=\"preserve\"";
+    const std::string font = " font-family=\"" + Utils::TExSVG::ScapeText(fFont.Name) +
+                             Utils::TExSVG::GetTextStyle(fFont.Bold, fFont.Italic, fFont.Underline) + "\" font-size=\"" +
+                             lengths.Paper(fFont.Height / 1000.0) + "\"" +
+                             Utils::TExSVG::GetFillColor(fFont.Color, true) + " xml:space=\"preserve\"";
     for (const auto& line : aTxtPoints) {
         body.push_back("<text " + w.Attr("x", line.BaseX) + " " + w.Attr("y", line.BaseY) + font + ">" +
                        Utils::TExSVG::ScapeText(LineCharacters(fText, line.FromPos, line.ToPos)) + "</text>");

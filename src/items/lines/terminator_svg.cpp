@@ -4,6 +4,7 @@
 
 #include "core/geometry/draw2d.h"
 #include "svg/ex_svg.h"
+#include "svg/svg_path.h"
 
 namespace Kel::Utils {
 
@@ -42,6 +43,16 @@ public:
     std::string Fill(bool filled) const { return TExSVG::GetFillColor(fStyle.fFillColor, filled); }
     std::string Segment(TPointD a, TPointD b) const {
         return "<line" + Attr("x1", a.x) + Attr("y1", a.y) + Attr("x2", b.x) + Attr("y2", b.y) + Stroke() + "/>";
+    }
+
+    // The two diagonals of a square of half size h about p, as one path.
+    std::string Cross(TPointD p, double h) const {
+        TSvgPathWriter path([this](double base) { return Num(base); });
+        path.MoveTo({p.x - h, p.y - h});
+        path.LineTo({p.x + h, p.y + h});
+        path.MoveTo({p.x + h, p.y - h});
+        path.LineTo({p.x - h, p.y + h});
+        return path.Data();
     }
 
 private:
@@ -85,9 +96,7 @@ std::string TerminatorSVG(TKELTermType type, const Types::TKELPto& tip, const Ty
         case TKELTermType::ttRightDia:
             return w.Segment({p.x + h, p.y - h}, {p.x - h, p.y + h});
         case TKELTermType::ttCross:
-            return "<path d=\"M " + w.Num(p.x - h) + "," + w.Num(p.y - h) + " L " + w.Num(p.x + h) + "," +
-                   w.Num(p.y + h) + " M " + w.Num(p.x + h) + "," + w.Num(p.y - h) + " L " + w.Num(p.x - h) + "," +
-                   w.Num(p.y + h) + "\"" + w.Stroke() + w.Fill(false) + "/>";
+            return "<path d=\"" + w.Cross(p, h) + "\"" + w.Stroke() + w.Fill(false) + "/>";
         case TKELTermType::ttNone:
             break;
     }

@@ -8,6 +8,7 @@
 #include "items/lines/terminator_svg.h"
 #include "items/links/base_link.h"
 #include "svg/ex_svg.h"
+#include "svg/svg_path.h"
 
 namespace Kel::F2d {
 
@@ -32,23 +33,26 @@ void TLVXBaseLink::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std:
     const bool curve = fLinkType == TKELinkType::ltCurve;
     const bool rounded = fLinkType == TKELinkType::ltRoundCorner &&
                          fLinkPoints.size() == static_cast<std::size_t>(kRoundCornerPoints);
+    auto at = [](const TKELPto& p) { return Types::TPoint2D(static_cast<double>(p.bX), static_cast<double>(p.bY)); };
+    auto coord = [&lengths](double base) { return lengths.Coord(base); };
     if (arc) {
-        const bool large = std::fabs(fSweep) > 180.0f;
-        const std::string r = num(fRadio);
-        body.push_back("<path" + open + "d=\"M " + lengths.Pair(s) + " A " + r + " " + r + " 0 " +
-                       (large ? "1" : "0") + " " + (fClockWise ? "1" : "0") + " " + lengths.Pair(e) + "\"" + noFill +
-                       stroke + "/>");
+        // Links keep radii and flags apart: drawings already exported read that way.
+        Utils::TSvgPathWriter d(coord, {.arcPairs = false});
+        const auto r = static_cast<double>(fRadio);
+        d.MoveTo(at(s));
+        d.ArcTo(r, r, 0.0, std::fabs(fSweep) > 180.0f, fClockWise, at(e));
+        body.push_back("<path" + open + "d=\"" + d.Data() + "\"" + noFill + stroke + "/>");
     } else if (curve || rounded) {
-        std::string d = "M " + lengths.Pair(s);
+        Utils::TSvgPathWriter d(coord);
+        d.MoveTo(at(s));
         if (curve) {
             TKELPto c1, c2;
             CurveControls(c1, c2);
-            d += " C " + lengths.Pair(c1) + " " + lengths.Pair(c2) + " " + lengths.Pair(e);
+            d.CurveTo(at(c1), at(c2), at(e));
         } else {
-            for (std::size_t k = 1; k + 2 < path.size(); k += 3)
-                d += " C " + lengths.Pair(path[k]) + " " + lengths.Pair(path[k + 1]) + " " + lengths.Pair(path[k + 2]);
+            for (std::size_t k = 1; k + 2 < path.size(); k += 3) d.CurveTo(at(path[k]), at(path[k + 1]), at(path[k + 2]));
         }
-        body.push_back("<path" + open + "d=\"" + d + "\"" + noFill + stroke + "/>");
+        body.push_back("<path" + open + "d=\"" + d.Data() + "\"" + noFill + stroke + "/>");
     } else if (fLinkType == TKELinkType::ltDirLine) {
         body.push_back("<line" + open + "x1=\"" + num(s.bX) + "\" y1=\"" + num(s.bY) + "\" x2=\"" + num(e.bX) +
                        "\" y2=\"" + num(e.bY) + "\"" + stroke + "/>");

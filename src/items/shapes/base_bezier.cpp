@@ -17,6 +17,7 @@
 #include "json/json.h"
 #include "persistence/binary_stream.h"
 #include "svg/ex_svg.h"
+#include "svg/svg_path.h"
 
 namespace Kel::Base {
 
@@ -185,10 +186,16 @@ void TLVXBaseBezier::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<st
     const std::int32_t last = LastDrawnPoint();
     if (last == 0) return;  // a path of a lone start point is no curve
     const Utils::TSvgLengths lengths(fOwner->DrawScale(), unit, factor);
-    std::string d = "M " + lengths.Pair(fPoints.front()) + " C";
-    for (std::int32_t i = 1; i < last; ++i) d += " " + lengths.Pair(fPoints[static_cast<std::size_t>(i)]);
-    if (fFill) d += " Z";
-    std::string element = SF::Open("path", *this, withIds) + "d=\"" + d + "\"" +
+    // One C for the whole chain: the curve's points read as the triples they are edited in.
+    Utils::TSvgPathWriter path([&lengths](double base) { return lengths.Coord(base); }, {.chainRepeats = true});
+    auto at = [this](std::int32_t i) {
+        const auto& p = fPoints[static_cast<std::size_t>(i)];
+        return Types::TPoint2D(static_cast<double>(p.bX), static_cast<double>(p.bY));
+    };
+    path.MoveTo(at(0));
+    for (std::int32_t i = 1; i + 2 < last; i += 3) path.CurveTo(at(i), at(i + 1), at(i + 2));
+    if (fFill) path.ClosePath();
+    std::string element = SF::Open("path", *this, withIds) + "d=\"" + path.Data() + "\"" +
                           SF::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths);
     if (!fFill) {
         std::string cap = Utils::TExSVG::GetCap(true);

@@ -12,6 +12,7 @@
 #include "items/shapes/shape_fields.h"
 #include "json/json.h"
 #include "persistence/binary_stream.h"
+#include "svg/svg_path.h"
 
 namespace Kel::Base {
 
@@ -158,11 +159,15 @@ void TLVXBaseSector::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<st
     const double to = from + static_cast<double>(fAngleGap) * kRadians;
     // Arc ends are rounded to whole base units, the precision of every other
     // coordinate, so that the axis points are written like the centre.
-    auto pair = [&](double x, double y) { return lengths.Coord(std::round(x)) + "," + lengths.Coord(std::round(y)); };
+    auto at = [](double x, double y) { return Types::TPoint2D(std::round(x), std::round(y)); };
+    Utils::TSvgPathWriter path([&lengths](double base) { return lengths.Coord(base); });
+    path.MoveTo(at(cx, cy));
+    path.LineTo(at(cx + r * std::cos(from), cy + r * std::sin(from)));
     // The sweep flag 1 follows growing angles, clockwise on screen as the angles do.
-    const std::string d = "M " + pair(cx, cy) + " L " + pair(cx + r * std::cos(from), cy + r * std::sin(from)) +
-                          " A " + pair(r, r) + " 0 " + (fAngleGap > 180.0f ? "1" : "0") + ",1 " +
-                          pair(cx + r * std::cos(to), cy + r * std::sin(to)) + " Z";
+    path.ArcTo(std::round(r), std::round(r), 0.0, fAngleGap > 180.0f, true,
+               at(cx + r * std::cos(to), cy + r * std::sin(to)));
+    path.ClosePath();
+    const std::string& d = path.Data();
     body.push_back(SF::Open("path", *this, withIds) + "d=\"" + d + "\"" + style + "/>");
 }
 
