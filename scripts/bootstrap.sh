@@ -28,6 +28,12 @@ packages=(
   wrk
 )
 
+# The official MCP SDK client is the oracle of the server's tests; a machine
+# that brings its own Node.js keeps it.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -37,7 +37,7 @@ struct ScanCase {
 };
 
 TEST(HostBarcodes, SymbolsInARenderedDrawingScan) {
-    if (!HostTest::HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
+    if (!HostTest::HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed";
     const std::vector<ScanCase> cases = {
         {"Code128", "Lavix-128",
          [](THostLabel& doc, const std::string& text) {

@@ -74,7 +74,7 @@ TEST(HostKinds, EachKindPastesAsANewItem) {
 
 // The renderer draws the item inside its box and nothing elsewhere.
 TEST(HostKinds, EachKindRendersInsideItsBox) {
-    if (!HostTest::HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
+    if (!HostTest::HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed";
     for (const auto& c : KindCases()) {
         SCOPED_TRACE(c.name);
         auto doc = MakeOneOf(c);

@@ -16,7 +16,7 @@ using HostTest::TImage;
 using Kel::Host::THostLabel;
 
 TEST(HostSvg, RendererDrawsTheVisibleItemsWhereTheyAre) {
-    if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed";
+    if (!HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed";
     auto doc = HostTest::MakeSample();
     const std::string svg = doc->RenderSVG();
     EXPECT_NE(svg.find("width=\"60mm\" height=\"35mm\" viewBox=\"0 0 60 35\""), std::string::npos) << svg;

@@ -19,10 +19,9 @@ grep -q '"format": *"binary"' "$work/info.json"
 
 "$lavix" render "$work/a.lvx" -o "$work/house.svg"
 grep -q 'viewBox="0 0 120 95"' "$work/house.svg"
-if command -v rsvg-convert >/dev/null 2>&1; then
-  rsvg-convert -o "$work/house.png" "$work/house.svg"
-  test -s "$work/house.png"
-fi
+# The renderer is an oracle the bootstrap installs (librsvg2-bin): its absence fails.
+rsvg-convert -o "$work/house.png" "$work/house.svg"
+test -s "$work/house.png"
 
 for mode in labelling flowchart drawing interactive; do
   "$lavix" new --mode "$mode" -o "$work/$mode.lvx"

@@ -24,9 +24,8 @@ for source in "$drawing" "$work/a.lvx"; do
   for element in '<polygon' '<rect' '<circle' '<ellipse' '<path' '<line' 'transform="translate(' '>Order</text>'; do
     grep -q -- "$element" "$work/drawing.svg" || { echo "render lacks $element"; exit 1; }
   done
-  if command -v rsvg-convert >/dev/null 2>&1; then
-    rsvg-convert -o "$work/drawing.png" "$work/drawing.svg"
-    test -s "$work/drawing.png"
-  fi
+  # The renderer is an oracle the bootstrap installs (librsvg2-bin): its absence fails.
+  rsvg-convert -o "$work/drawing.png" "$work/drawing.svg"
+  test -s "$work/drawing.png"
 done
 echo "tool kinds passed"

@@ -107,7 +107,7 @@ using LavixTestSupport::HaveRenderer;
 using LavixTestSupport::Renders;
 
 TEST(FlowSvg, AllFifteenShapesRender) {
-    if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
+    if (!HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
     std::string diagnostics;
     ASSERT_FALSE(Renders("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect x=\"1", "flow_broken", diagnostics));
 

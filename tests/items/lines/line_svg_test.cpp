@@ -214,7 +214,7 @@ std::string Document(const Lines& body) {
 }
 
 TEST(LineSvg, FragmentsRenderAsSvg) {
-    if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
+    if (!HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
     std::string diagnostics;
     // The oracle itself refuses broken markup.
     ASSERT_FALSE(Renders(Document({R"(<line x1="1" y1="2)"}), "broken", diagnostics));

@@ -81,7 +81,7 @@ using LavixTestSupport::HaveRenderer;
 using LavixTestSupport::Renders;
 
 TEST(LinkSvg, EveryStyleWithTerminatorsRenders) {
-    if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
+    if (!HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
     std::string diagnostics;
     ASSERT_FALSE(Renders("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 1", "link_broken", diagnostics));
 

@@ -218,7 +218,7 @@ bool WellFormedCurve(const std::string& element) {
 }
 
 TEST(ShapeSvg, AllSixShapesRenderAsSvg) {
-    if (!HaveRenderer()) GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
+    if (!HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
     HostDocument doc;
     auto* rect = Make<HostRectangle>(doc, {{5000, 5000}, {35000, 20000}});
     rect->SetBaseRadio(3000);

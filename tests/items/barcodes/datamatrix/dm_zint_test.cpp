@@ -20,7 +20,7 @@ TEST(DmZint, EverySizeMatchesAnIndependentEncoder) {
             const TSymbol s = Encode(digits, p.Size);
             const auto reference = Kel::Barcodes::Testing::ZintDumpRows(
                 "-b DATAMATRIX --vers=" + std::to_string(i) + " -d '" + digits + "'", s.Cols);
-            if (!reference) GTEST_SKIP() << "zint is not installed";
+            if (!reference) GTEST_FAIL() << "zint is not installed";
             EXPECT_EQ(ToRows(s), *reference);
         }
     }

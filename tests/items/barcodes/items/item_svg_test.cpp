@@ -161,7 +161,7 @@ TEST(BarcodeSvg, NumbersDoNotFollowTheLocale) {
 class Rendered : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("rsvg-convert --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "rsvg-convert missing";
+        if (std::system("rsvg-convert --version > /dev/null 2>&1") != 0) GTEST_FAIL() << "rsvg-convert missing";
         fDir = std::filesystem::temp_directory_path() / ("lavix_barcode_items_" + std::to_string(::getpid()));
         std::filesystem::create_directories(fDir);
     }

@@ -52,7 +52,7 @@ class ZintOracle : public testing::TestWithParam<TZintCase> {};
 TEST_P(ZintOracle, ElementsMatchZint) {
     const TZintCase& c = GetParam();
     const auto rows = ZintRows(c.ZintSymbology, c.Text, c.ZintOptions);
-    if (!rows) GTEST_SKIP() << "zint is not available";
+    if (!rows) GTEST_FAIL() << "zint is not available";
     const std::string ours = Pattern(c.Type, c.Text, c.Check, c.CheckType);
     ASSERT_FALSE(ours.empty());
     EXPECT_EQ(NarrowWide(ours), NarrowWideOfModules(rows->front())) << "pattern " << ours;
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(TwoWidthSymbologies, ZintOracle, testing::ValuesIn(Zint
 TEST(ZintOracleTest, PostnetBarsMatchZint) {
     for (const std::string text : {"12345", "555551237", "12345678901", "0"}) {
         const auto rows = ZintRows(40, text);
-        if (!rows) GTEST_SKIP() << "zint is not available";
+        if (!rows) GTEST_FAIL() << "zint is not available";
         ASSERT_EQ(rows->size(), 2u);
         const std::string ours = Pattern(TKELBarType::btPOSTNET, text, false);
         std::string tall, all;
@@ -83,7 +83,7 @@ TEST(ZintOracleTest, AutomaticCode128IsNeverLongerThanZint) {
                                    "abcd12345", "ABC12345678", "A1B2C3D4", "0000a00000b000", "12345678901234567a",
                                    "a1234567b123456789012c"}) {
         const auto rows = ZintRows(20, text);
-        if (!rows) GTEST_SKIP() << "zint is not available";
+        if (!rows) GTEST_FAIL() << "zint is not available";
         const std::string modules = PatternModules(Pattern(TKELBarType::btCODE128AUTO, text, false));
         EXPECT_LE(modules.size(), rows->front().size()) << text;
     }

@@ -59,7 +59,7 @@ struct TZintCase {
 };
 
 TEST(Pdf417Zint, SameModulesAsZint) {
-    if (!HaveZint()) GTEST_SKIP() << "zint is not installed";
+    if (!HaveZint()) GTEST_FAIL() << "zint is not installed";
     // clang-format off
     const std::vector<TZintCase> cases = {
         {"upper text",     "HELLO WORLD FROM LAVIX",      3,  7, 2},

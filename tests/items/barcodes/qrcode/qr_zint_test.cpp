@@ -19,7 +19,7 @@ TEST(QrZint, SymbolsMatchAnIndependentEncoder) {
             "-b QRCODE --secure=1 --vers=" + std::to_string(code.Version) + " --mask=" +
                 std::to_string(code.MaskPattern) + " -d '" + text + "'",
             code.Matrix.Width());
-        if (!reference) GTEST_SKIP() << "zint is not installed";
+        if (!reference) GTEST_FAIL() << "zint is not installed";
         EXPECT_EQ(ToRows(code.Matrix), *reference) << text.substr(0, 40);
     }
 }
