@@ -49,6 +49,10 @@ constexpr std::uint64_t kDefaultBodyCap = 64ull << 20;
 // fast sender cannot starve the others.
 constexpr std::size_t kReadTurn = 65536;
 constexpr int kListenBacklog = 512;
+// Bytes of unfinished requests held at once, and the size from which a
+// request counts as large when that budget is exceeded.
+constexpr std::size_t kBufferedBudget = 256u << 20;
+constexpr std::size_t kLargeBuffer = 1u << 20;
 
 // Set by a handler on its worker when the connection must not carry
 // another request.
@@ -552,8 +556,15 @@ struct THttpListener::TImpl {
             polled.push_back({wakeRead, POLLIN, 0});
             polled.push_back({listenFd, POLLIN, 0});
             TClock::time_point next = TClock::now() + std::chrono::seconds(1);
+            std::size_t buffered = 0;
+            for (const auto& c : waiting) buffered += c.buffer.size();
+            // Many large bodies arriving at once would hold all their bytes;
+            // beyond the budget the large ones wait (and may run out of time)
+            // while small requests still come in.
+            const bool overBudget = buffered > kBufferedBudget;
             for (const auto& c : waiting) {
-                polled.push_back({c.fd, POLLIN, 0});
+                const bool large = c.buffer.size() > kLargeBuffer;
+                polled.push_back({c.fd, static_cast<short>(overBudget && large ? 0 : POLLIN), 0});
                 next = std::min(next, Deadline(c));
             }
             const int r = ::poll(polled.data(), polled.size(), RemainingMs(next) + 1);
