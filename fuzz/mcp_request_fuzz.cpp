@@ -154,6 +154,22 @@ bool Expand(std::string& body) {
     return true;
 }
 
+bool IsCompact(const std::string& text) {
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool KnownStatus(int status) {
     for (int s : {200, 202, 204, 400, 401, 403, 404, 405, 413, 415})
         if (status == s) return true;
@@ -194,10 +210,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!response.body.empty()) std::abort();
     } else {
         if (response.contentType != "application/json") std::abort();
-        const TJsonValue answer = TJsonValue::parse(response.body, nullptr, false);
+        const TJsonValue answer = Kel::Json::ReadJsonOrDiscarded(response.body);
         if (answer.is_discarded() || !(answer.is_object() || answer.is_array())) std::abort();
-        // Compact: dumping again gives the same bytes.
-        if (answer.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace) != response.body) std::abort();
+        // Compact: no blank outside strings. (Dumping again need not give the
+        // same bytes: ids are echoed as the client wrote them.)
+        if (!IsCompact(response.body)) std::abort();
         if (response.status == 200 && answer.is_object() && answer.value("jsonrpc", "") != "2.0") std::abort();
     }
     if (fixture->document.GetItemsCount() != 0) std::abort();
