@@ -305,6 +305,17 @@ Json::TJsonObject TLVXLayer::WriteJson() const {
     return o;
 }
 
+namespace {
+
+// An ordinal from a file, read as the first value when it names none; the
+// binary reader does the same, so both formats hold the same drawing.
+template <class E>
+E OrdinalIn(std::int64_t ordinal, std::int64_t last) {
+    return static_cast<E>(ordinal >= 0 && ordinal <= last ? ordinal : 0);
+}
+
+}  // namespace
+
 void TLVXLayer::ReadJson(std::int32_t /*version*/, const Json::TJsonObject& o) {
     const std::string name = o.GetString("Name");
     if (!name.empty()) fName = name;
@@ -321,7 +332,7 @@ void TLVXLayer::ReadJson(std::int32_t /*version*/, const Json::TJsonObject& o) {
     if (read.Contains(TKELayerOp::lopImage) || map) {
         const auto img = o.GetObject(map ? "Mapping" : "Image");
         fFileImg = img.GetString("File");
-        fImageType = img.GetEnum<TKELImgType>("ImageType");
+        fImageType = OrdinalIn<TKELImgType>(img.GetInt("ImageType"), 3);
         fPrintImg = img.GetBool("PrintImage");
         fEmbeded = img.GetBool("Embeded");
         SetImgMarLeft(static_cast<float>(img.GetFloat("ImgMarLeft")));
@@ -330,7 +341,7 @@ void TLVXLayer::ReadJson(std::int32_t /*version*/, const Json::TJsonObject& o) {
         SetImgMarRight(static_cast<float>(img.GetFloat("ImgMarRight")));
         fArrayB = fEmbeded ? Json::DecodeBase64(img.GetString("Img")) : std::vector<std::uint8_t>{};
         if (map) {
-            fMapProvider = img.GetEnum<TKELMapProvider>("Provider");
+            fMapProvider = OrdinalIn<TKELMapProvider>(img.GetInt("Provider"), 13);
             fZoom = static_cast<std::int16_t>(img.GetInt("Zoom"));
             fLatitude = img.GetFloat("Latitude");
             fLongitude = img.GetFloat("Longitude");
@@ -338,7 +349,7 @@ void TLVXLayer::ReadJson(std::int32_t /*version*/, const Json::TJsonObject& o) {
         }
     }
     SetFont(Persistence::ReadFontJson(o.GetObject("Font"), Types::TKELUnits::unMM, Persistence::EmptyFontRecord()));
-    fLineType = o.GetEnum<Types::TKELineType>("LineType");
+    fLineType = OrdinalIn<Types::TKELineType>(o.GetInt("LineType"), 11);
     SetPenWidth(static_cast<float>(o.GetFloat("PenWidth")));
 }
 

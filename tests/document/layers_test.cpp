@@ -153,4 +153,27 @@ TEST(Layers, JsonRoundTripWithMapAndImage) {
     EXPECT_EQ(copy->WriteJson().ToString(), json.ToString());
 }
 
+TEST(Layers, OrdinalsOutsideTheirTablesReadAsTheFirstValue) {
+    // Read from JSON as they are, such values came back as the first value
+    // from the binary file the drawing was saved to (found by fuzzing).
+    // clang-format off
+    const struct { const char* json; Types::TKELineType line; TKELMapProvider provider; TKELImgType image; } cases[] = {
+        {R"({"LineType":20})",                                                   Types::TKELineType(0), TKELMapProvider(0), TKELImgType(0)},
+        {R"({"LineType":-1})",                                                   Types::TKELineType(0), TKELMapProvider(0), TKELImgType(0)},
+        {R"({"LineType":11})",                                                   Types::TKELineType(11), TKELMapProvider(0), TKELImgType(0)},
+        {R"({"Options":{"Map":true},"Mapping":{"Provider":14,"ImageType":4}})", Types::TKELineType(0), TKELMapProvider(0), TKELImgType(0)},
+        {R"({"Options":{"Map":true},"Mapping":{"Provider":13,"ImageType":3}})", Types::TKELineType(0), TKELMapProvider(13), TKELImgType(3)},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        TestDocument doc;
+        TLVXLayer* layer = doc.AddLayer();
+        layer->ReadJson(3200, Json::TJsonObject::Parse(c.json));
+        EXPECT_EQ(layer->GetLineType(), c.line);
+        EXPECT_EQ(layer->fMapProvider, c.provider);
+        EXPECT_EQ(layer->fImageType, c.image);
+    }
+}
+
 }  // namespace
