@@ -147,9 +147,10 @@ TSymbol Pdf417(const TOptions& o) {
                       " codewords with the " + std::to_string(encoder.fNumErrorCWords) +
                       " error correction codewords of level " + std::to_string(encoder.fErrorLevel)
                 : "more than " + Grouped(kMaxSymbolCodeWords) + " codewords";
+        // The figures are what the encoder fits at the automatic level (5).
         throw TInvalidText("PDF417 takes any bytes, up to " + Grouped(kMaxSymbolCodeWords) +
-                           " codewords a symbol (at the automatic level about 1,700 letters, 2,500 digits or "
-                           "1,000 other bytes): this text needs " + needs + "; " + room);
+                           " codewords a symbol (at the automatic level 1,726 capital letters, 2,528 digits or "
+                           "1,034 other bytes at the most): this text needs " + needs + "; " + room);
     }
     if (o.Rows > 0 && encoder.fRows != o.Rows)
         warnings.push_back("--rows " + std::to_string(o.Rows) + " with --columns " + std::to_string(o.Columns) +

@@ -82,17 +82,23 @@ std::vector<std::string_view> CharacterBytes(std::string_view text) {
 
 std::string Quoted(std::string_view text) {
     constexpr std::size_t kShown = 60;
+    static const char* const kHex = "0123456789ABCDEF";
     std::string out = "'";
-    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+    char32_t c = 0;
+    std::size_t i = 0;
+    while (i < text.size() && i < kShown) {
         const auto b = static_cast<std::uint8_t>(text[i]);
-        if (b < 0x20 || b == 0x7F) {
-            static const char* const kHex = "0123456789ABCDEF";
+        const std::size_t n = SequenceAt(text, i, c);
+        // Bytes a terminal would not show as they are: control and stray bytes.
+        if (n == 0 || b < 0x20 || b == 0x7F) {
             out += std::string("\\x") + kHex[b >> 4] + kHex[b & 15];
+            ++i;
         } else {
-            out += static_cast<char>(b);
+            out.append(text.substr(i, n));
+            i += n;
         }
     }
-    out += text.size() > kShown ? "'..." : "'";
+    out += i < text.size() ? "'..." : "'";
     return out;
 }
 
