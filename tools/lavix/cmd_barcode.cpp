@@ -66,7 +66,7 @@ constexpr const char* kHelp =
     "                        left out (these three drop what they cannot carry);\n"
     "                        utf8nobom: the bytes EF BB BF, then the UTF-8 bytes;\n"
     "                        utf8bom: the UTF-8 bytes alone (the two names are historic)\n"
-    "pdf417 (any bytes, up to 928 codewords; see docs/FORMATS.md):\n"
+    "pdf417 (any bytes, up to 928 codewords; see docs/BARCODES.md):\n"
     "  --level L             error correction level 0 to 8, or auto (default: 2 to 5\n"
     "                        by the amount of data)\n"
     "  --columns N           data columns, 1 to 30 (default automatic)\n"
