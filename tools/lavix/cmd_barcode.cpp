@@ -1,374 +1,341 @@
 // `lavix barcode`: one symbol as an SVG document or as its pattern.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
+#include "barcode_tool.h"
 #include "commands.h"
-#include "core/errors.h"
-#include "items/barcodes/barcode_symbol.h"
-#include "items/barcodes/datamatrix/dm_ecc200.h"
-#include "items/barcodes/linear/barcode.h"
-#include "items/barcodes/pdf417/pdf417_encoder.h"
-#include "items/barcodes/qrcode/qr_encoder.h"
 
 namespace {
 
 using namespace LavixTool;
-using Kel::Types::TKELBarType;
+using namespace LavixTool::Barcode;
 
-constexpr const char* kUsage =
-    "usage: lavix barcode SYMBOLOGY TEXT [--check] [--ignore-parentheses]\n"
-    "         [--encoding automatic|numeric|alphanumeric|iso88591|utf8nobom|utf8bom]\n"
-    "         [--module MM] [--height MM] [--no-text] [--format svg|pattern] [-o FILE]\n"
+constexpr const char* kHelp =
+    "usage: lavix barcode SYMBOLOGY TEXT [options]\n"
+    "       lavix barcode SYMBOLOGY --text-file FILE [options]\n"
     "  SYMBOLOGY  ean13 ean8 upca upce0 code39 code39ex code93 code93ex codabar\n"
     "             ean128a ean128b ean128c ean128auto code128a code128b code128c\n"
     "             code128auto inter_25 indus_25 matrix_25 code11 msi postnet,\n"
     "             or qrcode pdf417 datamatrix\n"
-    "  --check               add the check character (linear symbols)\n"
-    "  --ignore-parentheses  drop the parentheses around GS1 application identifiers\n"
-    "  --encoding E          character set of a QR Code (default automatic)\n"
-    "  --module MM           module width in millimetres (default 0.3)\n"
-    "  --height MM           bar height (linear, default 10), row height (pdf417)\n"
-    "                        or module height (qrcode, datamatrix)\n"
-    "  --no-text             no human-readable text under a linear symbol\n"
+    "  TEXT       the text, UTF-8; - reads it from standard input\n"
+    "  --text-file FILE      read the text from FILE (up to 64 KiB); from a file or\n"
+    "                        standard input one final line end is not part of the text\n"
+    "  --strict              refuse (exit 2, nothing written) where the symbol would\n"
+    "                        differ from the request; without it a warning says how\n"
+    "  --module MM           module width in millimetres (default 0.3; linear at least 0.12)\n"
+    "  --height MM           bar height (linear, default 10, at least 2), row height\n"
+    "                        (pdf417, default 2 modules, at least 0.26) or module height\n"
+    "                        (qrcode, at least 0.19; datamatrix)\n"
+    "  --quiet-zone N        light margin in modules on each side: default 10 for linear\n"
+    "                        symbols (11 for ean13, whose first digit stands in it),\n"
+    "                        4 for qrcode, 2 for pdf417 and 1 for datamatrix, all around\n"
     "  --format F            svg (default): an SVG document; pattern: the bar pattern\n"
     "                        of a linear symbol or the module matrix of a 2-D one\n"
-    "  -o FILE               write to FILE (default, or -, standard output)\n";
+    "  -o FILE               write to FILE whole or not at all (default, or -, standard output)\n"
+    "linear symbols:\n"
+    "  --check               add the check character (ean/upc: the text may leave it out)\n"
+    "  --check-type T        scheme of that character for inter_25 indus_25 matrix_25\n"
+    "                        and msi: mod10 (default), mod10right, msi, msi10\n"
+    "                        (msi takes msi or msi10; code11 always uses mod11)\n"
+    "  --ratio R             wide-to-narrow ratio of code39 code39ex codabar code11 msi\n"
+    "                        and the 2 of 5 symbologies (default 3; 2 to 3 for code39,\n"
+    "                        inter_25 and indus_25, 2.25 to 3 for matrix_25, else 1 to 6)\n"
+    "  --ignore-parentheses  drop the parentheses around GS1 application identifiers\n"
+    "  --no-text             no human-readable text under the symbol\n"
+    "  --text-distance MM    gap between the bars and the text (default 0)\n"
+    "  --font FAMILY         font family of the text (default Arial)\n"
+    "  --font-size MM        text height (default 3, at least 1)\n"
+    "qrcode (always error correction level L):\n"
+    "  --encoding E          automatic (default): numeric, alphanumeric or bytes as the\n"
+    "                        text needs, Latin-1 bytes when every character is below\n"
+    "                        U+0100, else EF BB BF and the UTF-8 bytes;\n"
+    "                        numeric: digits only; alphanumeric: 0-9 A-Z space $%*+-./:\n"
+    "                        only; iso88591: Latin-1 bytes, characters above U+00FF\n"
+    "                        left out (these three drop what they cannot carry);\n"
+    "                        utf8nobom: the bytes EF BB BF, then the UTF-8 bytes;\n"
+    "                        utf8bom: the UTF-8 bytes alone (the two names are historic)\n"
+    "pdf417 (any bytes, up to 928 codewords; see docs/BARCODES.md):\n"
+    "  --level L             error correction level 0 to 8, or auto (default: 2 to 5\n"
+    "                        by the amount of data)\n"
+    "  --columns N           data columns, 1 to 30 (default automatic)\n"
+    "  --rows N              rows, 3 to 90 (default automatic)\n"
+    "  --truncated           the truncated form, without right row indicators\n"
+    "datamatrix:\n"
+    "  --size S              auto (default, the smallest square), rectangle (the smallest\n"
+    "                        rectangle), or one of 10x10 12x12 ... 144x144, 8x18 8x32\n"
+    "                        12x26 12x36 16x36 16x48\n"
+    "PDF417 and Data Matrix hold Latin-1: characters above U+00FF are written as their\n"
+    "UTF-8 bytes, with a warning.\n"
+    "exit: 0 written, 1 the output could not be written, 2 wrong arguments, a text the\n"
+    "symbology cannot hold, or a warning under --strict\n";
 
-struct TLinearName {
+// The most any symbol holds is a few thousand bytes.
+constexpr std::size_t kMaxTextFile = 64 * 1024;
+
+enum TFamily : unsigned { kLinear = 1, kQr = 2, kPdf = 4, kDm = 8, kAny = 15 };
+
+struct TOptionName {
     const char* Name;
-    TKELBarType Type;
-    const char* Rule;
+    bool TakesValue;
+    unsigned Families;
+    const char* Applies;  // for the message when used with another family
 };
 
-constexpr std::array<TLinearName, 23> kLinear = {{
-    {"ean13", TKELBarType::btEAN13, "EAN-13 takes exactly 13 digits, or up to 13 with --check"},
-    {"ean8", TKELBarType::btEAN8, "EAN-8 takes exactly 8 digits, or up to 8 with --check"},
-    {"upca", TKELBarType::btUPCA, "UPC-A takes exactly 12 digits, or up to 12 with --check"},
-    {"upce0", TKELBarType::btUPCE0, "UPC-E takes exactly 8 digits, or up to 8 with --check"},
-    {"code39", TKELBarType::btCODE39, "Code 39 takes letters, digits, space and $ % * + - . /"},
-    {"code39ex", TKELBarType::btCODE39EX, "Code 39 full ASCII takes characters with codes 0 to 127"},
-    {"code93", TKELBarType::btCODE93, "Code 93 takes capital letters, digits, space and $ % + - . /"},
-    {"code93ex", TKELBarType::btCODE93EX, "Code 93 full ASCII takes characters with codes 0 to 127"},
-    {"codabar", TKELBarType::btCODABAR, "Codabar takes digits and $ + - . / :"},
-    {"ean128a", TKELBarType::btEAN128A, "GS1-128 code set A takes characters with codes 0 to 95"},
-    {"ean128b", TKELBarType::btEAN128B, "GS1-128 code set B takes characters with codes 32 to 127"},
-    {"ean128c", TKELBarType::btEAN128C,
-     "GS1-128 code set C takes digits (and parentheses with --ignore-parentheses)"},
-    {"ean128auto", TKELBarType::btEAN128AUTO, "GS1-128 takes characters of code sets A and B"},
-    {"code128a", TKELBarType::btCODE128A, "Code 128 code set A takes characters with codes 0 to 95"},
-    {"code128b", TKELBarType::btCODE128B, "Code 128 code set B takes characters with codes 32 to 127"},
-    {"code128c", TKELBarType::btCODE128C,
-     "Code 128 code set C takes digits (and parentheses with --ignore-parentheses)"},
-    {"code128auto", TKELBarType::btCODE128AUTO,
-     "Code 128 takes characters of code sets A and B and the function characters"},
-    {"inter_25", TKELBarType::btINTER_25, "Interleaved 2 of 5 takes digits only"},
-    {"indus_25", TKELBarType::btINDUS_25, "Industrial 2 of 5 takes digits only"},
-    {"matrix_25", TKELBarType::btMATRIX_25, "Matrix 2 of 5 takes digits only"},
-    {"code11", TKELBarType::btCODE11, "Code 11 takes digits and -"},
-    {"msi", TKELBarType::btMSI, "MSI Plessey takes digits only"},
-    {"postnet", TKELBarType::btPOSTNET, "POSTNET takes digits only"},
-}};
-
-struct TOptions {
-    std::string Symbology;
-    std::string Text;
-    bool Check = false;
-    bool IgnoreParentheses = false;
-    std::optional<Kel::Qrcode::TQRCodeEncoding> Encoding;
-    std::optional<double> Module;
-    std::optional<double> Height;
-    bool NoText = false;
-    bool Pattern = false;
-    std::string Output = "-";
+constexpr TOptionName kOptionNames[] = {
+    {"--help", false, kAny, ""},
+    {"--strict", false, kAny, ""},
+    {"--text-file", true, kAny, ""},
+    {"--module", true, kAny, ""},
+    {"--height", true, kAny, ""},
+    {"--quiet-zone", true, kAny, ""},
+    {"--format", true, kAny, ""},
+    {"-o", true, kAny, ""},
+    {"--check", false, kLinear, "linear symbols"},
+    {"--check-type", true, kLinear, "linear symbols"},
+    {"--ratio", true, kLinear, "linear symbols"},
+    {"--ignore-parentheses", false, kLinear, "linear symbols"},
+    {"--no-text", false, kLinear, "linear symbols"},
+    {"--text-distance", true, kLinear, "linear symbols"},
+    {"--font", true, kLinear, "linear symbols"},
+    {"--font-size", true, kLinear, "linear symbols"},
+    {"--encoding", true, kQr, "qrcode"},
+    {"--level", true, kPdf, "pdf417"},
+    {"--columns", true, kPdf, "pdf417"},
+    {"--rows", true, kPdf, "pdf417"},
+    {"--truncated", false, kPdf, "pdf417"},
+    {"--size", true, kDm, "datamatrix"},
 };
 
-// A symbol ready to print: its SVG elements and size, or its pattern text.
-struct TSymbol {
-    std::vector<std::string> Elements;
-    std::int64_t Width = 0;
-    std::int64_t Height = 0;
-    std::string Pattern;
-};
-
-class TInvalidText {
+class TUsage {
 public:
-    explicit TInvalidText(std::string message) : Message(std::move(message)) {}
+    explicit TUsage(std::string message) : Message(std::move(message)) {}
     std::string Message;
 };
 
-std::optional<double> ParseMillimetres(const std::string& text) {
+std::optional<double> ParseNumber(const std::string& text, double low, double high, bool lowIncluded) {
     double value = 0;
     const char* end = text.data() + text.size();
-    auto res = std::from_chars(text.data(), end, value);
-    if (res.ec != std::errc() || res.ptr != end || !std::isfinite(value) || value <= 0 || value > 1000)
-        return std::nullopt;
+    const auto res = std::from_chars(text.data(), end, value);
+    if (res.ec != std::errc() || res.ptr != end || !std::isfinite(value)) return std::nullopt;
+    if (value < low || (!lowIncluded && value == low) || value > high) return std::nullopt;
     return value;
 }
 
-std::int32_t ToBase(double mm) { return static_cast<std::int32_t>(std::lround(mm * 1000.0)); }
-
-std::string Number(double base) { return Kel::Barcode::SvgMillimetres(base / 1000.0); }
-
-const std::string kFill = " fill=\"#000000\"";
-
-TSymbol Linear(const TLinearName& kind, const TOptions& o) {
-    using Kel::Utils::TBarcode;
-    // The command line is UTF-8; the linear encoders take Latin-1.
-    const auto latin = Kel::Barcode::Utf8ToLatin1(o.Text);
-    if (!latin) throw TInvalidText(std::string(kind.Rule) + " (characters above U+00FF cannot be encoded)");
-    if (!TBarcode::IsValidCode(*latin, kind.Type, o.Check, o.IgnoreParentheses))
-        throw TInvalidText(kind.Rule);
-    std::string digitCtrl;
-    auto plan = Kel::Types::TKEL128AutoType::at128None;
-    const std::string prepared =
-        TBarcode::PrepareBarcode(*latin, kind.Type, o.Check, o.IgnoreParentheses, false, digitCtrl, plan);
-    const std::string pattern = TBarcode::FillBarPattern(prepared, kind.Type, plan, !o.NoText);
-    if (prepared.empty() || pattern.empty()) throw TInvalidText(std::string(kind.Rule) + "; this text cannot be encoded");
-
-    Kel::Barcode::TLinearLayoutInput in;
-    in.CodeType = kind.Type;
-    in.Pattern = pattern;
-    in.Prepared = prepared;
-    // People read GS1 identifiers with their parentheses, so the caption keeps them.
-    in.Caption = *latin + digitCtrl;
-    in.Valid = true;
-    if (o.Module) in.BarWidth = std::max(120, ToBase(*o.Module));
-    if (o.Height) in.BarHeight = std::max(2000, ToBase(*o.Height));
-    in.ShowNumber = !o.NoText;
-    const auto layout = Kel::Barcode::LayoutLinear(in);
-
-    TSymbol s;
-    s.Pattern = pattern + "\n";
-    s.Width = layout.Width;
-    s.Height = layout.Height;
-    s.Elements = Kel::Barcode::LinearElements(layout, 0, 0, Number, kFill,
-                                               " font-family=\"Arial\" font-size=\"3\"" + kFill);
-    return s;
+double Length(const std::string& option, const std::string& value, bool zeroAllowed = false) {
+    const auto v = ParseNumber(value, 0, 1000, zeroAllowed);
+    if (!v)
+        throw TUsage(option + " needs a length in millimetres " + (zeroAllowed ? "from 0" : "above 0") +
+                     " and up to 1000, not '" + value + "'");
+    return *v;
 }
 
-TSymbol Matrix(const Kel::Barcode::TModuleRows& rows, std::int32_t moduleW, std::int32_t moduleH,
-               std::int32_t padX, std::int32_t padY) {
-    TSymbol s;
-    s.Pattern = Kel::Barcode::MatrixText(rows);
-    const std::size_t cols = rows.empty() ? 0 : rows.front().size();
-    s.Width = 2 * static_cast<std::int64_t>(padX) + static_cast<std::int64_t>(cols) * moduleW;
-    s.Height = 2 * static_cast<std::int64_t>(padY) + static_cast<std::int64_t>(rows.size()) * moduleH;
-    s.Elements = Kel::Barcode::MatrixRowPaths(rows, padX, padY, moduleW, moduleH, Number, kFill);
-    return s;
+int Whole(const std::string& option, const std::string& value, int low, int high) {
+    int v = 0;
+    const char* end = value.data() + value.size();
+    const auto res = std::from_chars(value.data(), end, v);
+    if (res.ec != std::errc() || res.ptr != end || v < low || v > high)
+        throw TUsage(option + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                     ", not '" + value + "'");
+    return v;
 }
 
-TSymbol QRCode(const TOptions& o) {
-    using namespace Kel::Qrcode;
-    TQRCode qr;
-    try {
-        TEncoder::Encode(o.Text, o.Encoding.value_or(TQRCodeEncoding::Automatic), TErrorCorrectionLevel(), qr);
-    } catch (const Kel::EKELError&) {
-        qr.Clear();
+template <typename T, std::size_t N>
+T Named(const std::string& option, const std::string& value, const std::array<std::pair<const char*, T>, N>& names) {
+    std::string all;
+    for (const auto& [name, v] : names) {
+        if (value == name) return v;
+        all += std::string(all.empty() ? "" : ", ") + name;
     }
-    if (qr.Matrix.IsEmpty())
-        throw TInvalidText("a QR Code holds at most the capacity of version 40 at level L");
-    Kel::Barcode::TModuleRows rows(static_cast<std::size_t>(qr.Matrix.Height()));
-    for (int y = 0; y < qr.Matrix.Height(); ++y)
-        for (int x = 0; x < qr.Matrix.Width(); ++x) rows[y].push_back(qr.Matrix.Get(x, y) == 1 ? 1 : 0);
-    const std::int32_t m = o.Module ? std::max(1, ToBase(*o.Module)) : 300;
-    const std::int32_t h = o.Height ? std::max(190, ToBase(*o.Height)) : std::max(190, m);
-    return Matrix(rows, m, h, 2000, 2000);
+    throw TUsage("unknown " + option.substr(2) + " '" + value + "' (" + all + ")");
 }
 
-TSymbol Pdf417(const TOptions& o) {
-    using namespace Kel::Pdf417;
-    TPDF417 encoder;
-    TCodeWords words{};
-    if (!encoder.Build(words, o.Text, TKELPdf417CorrectionLevel::Auto)) {
-        std::string why = encoder.FaultText();
-        throw TInvalidText("PDF417 takes 1 to about 1850 printable ASCII characters (codes 32 to 126)" +
-                           (why.empty() ? std::string() : ": " + why));
+unsigned FamilyOf(const std::string& symbology) {
+    if (symbology == "qrcode") return kQr;
+    if (symbology == "pdf417") return kPdf;
+    if (symbology == "datamatrix") return kDm;
+    if (IsLinearName(symbology)) return kLinear;
+    throw TUsage("unknown symbology '" + symbology + "'");
+}
+
+// A text from a file or standard input, without the line end that ends a file.
+std::string ReadText(std::istream& in, const std::string& source) {
+    std::string text;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxTextFile)
+            throw TUsage(source + " holds more than 64 KiB: no symbol takes a text that long");
     }
-    TPdf417Matrix matrix;
-    encoder.Modules(words, false, matrix);
-    Kel::Barcode::TModuleRows rows(static_cast<std::size_t>(matrix.fHeight));
-    for (int y = 0; y < matrix.fHeight; ++y)
-        for (int x = 0; x < matrix.fWidth; ++x) rows[y].push_back(matrix.Bar(x, y) ? 1 : 0);
-    const std::int32_t m = o.Module ? std::max(1, ToBase(*o.Module)) : 300;
-    const std::int32_t h = o.Height ? std::max(260, ToBase(*o.Height)) : std::max(260, 2 * m);
-    return Matrix(rows, m, h, 3000, 0);
+    if (in.bad()) throw TUsage("cannot read " + source);
+    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    else if (text.ends_with('\n')) text.pop_back();
+    return text;
 }
 
-TSymbol DataMatrix(const TOptions& o) {
-    using namespace Kel::Datamatrix;
-    std::vector<std::uint8_t> modules;
-    int r = 0, c = 0;
-    try {
-        CalcECC200({reinterpret_cast<const std::uint8_t*>(o.Text.data()), o.Text.size()},
-                   TECC200Size::ecc200_Autosize, TECC200Shape::ecc200_Square, modules, r, c);
-    } catch (const Kel::EKELError& e) {
-        throw TInvalidText(std::string("a Data Matrix holds at most 1558 data codewords (144x144): ") + e.what());
-    }
-    Kel::Barcode::TModuleRows rows(static_cast<std::size_t>(r));
-    for (int y = 0; y < r; ++y)
-        rows[y].assign(modules.begin() + static_cast<std::ptrdiff_t>(y) * c,
-                       modules.begin() + static_cast<std::ptrdiff_t>(y + 1) * c);
-    const std::int32_t m = o.Module ? std::max(1, ToBase(*o.Module)) : 300;
-    const std::int32_t h = o.Height ? std::max(1, ToBase(*o.Height)) : m;
-    return Matrix(rows, m, h, 2000, 2000);
-}
-
-std::string SvgDocument(const TSymbol& s) {
-    const std::string w = Number(static_cast<double>(s.Width));
-    const std::string h = Number(static_cast<double>(s.Height));
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "mm\" height=\"" + h +
-                      "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-    // A scanner needs light quiet zones, whatever the page behind.
-    out += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>\n";
-    for (const auto& e : s.Elements) out += e + "\n";
-    out += "</svg>\n";
-    return out;
-}
-
-// Whole or nothing: a temporary file beside the target, renamed at the end.
-bool WriteWhole(const std::string& path, const std::string& content, std::string& error) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            error = "cannot write " + path;
-            return false;
-        }
-        f << content;
-        f.flush();
-        if (!f) {
-            f.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            error = "cannot write " + path;
-            return false;
+void SetOption(TOptions& o, const std::string& arg, const std::string& v) {
+    using Kel::Types::TKELCheckType;
+    using Kel::Qrcode::TQRCodeEncoding;
+    using Kel::Pdf417::TKELPdf417CorrectionLevel;
+    if (arg == "--check") o.Check = true;
+    else if (arg == "--ignore-parentheses") o.IgnoreParentheses = true;
+    else if (arg == "--no-text") o.NoText = true;
+    else if (arg == "--truncated") o.Truncated = true;
+    else if (arg == "--strict") o.Strict = true;
+    else if (arg == "-o") o.Output = v;
+    else if (arg == "--module") o.Module = Length(arg, v);
+    else if (arg == "--height") o.Height = Length(arg, v);
+    else if (arg == "--text-distance") o.TextDistance = Length(arg, v, true);
+    else if (arg == "--font-size") o.FontSize = Length(arg, v);
+    else if (arg == "--quiet-zone") o.QuietZone = Whole(arg, v, 0, 100);
+    else if (arg == "--columns") o.Columns = Whole(arg, v, 1, 30);
+    else if (arg == "--rows") o.Rows = Whole(arg, v, 3, 90);
+    else if (arg == "--ratio") {
+        const auto r = ParseNumber(v, 0, 100, false);
+        if (!r) throw TUsage("--ratio needs a number above 0 and up to 100, not '" + v + "'");
+        o.Ratio = r;
+    } else if (arg == "--font") {
+        if (v.empty() || v.size() > 100 || v.find_first_of("\t\n\r") != std::string::npos ||
+            InvalidUtf8At(v) || std::any_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            throw TUsage("--font needs a family name of 1 to 100 characters, UTF-8, on one line");
+        o.FontFamily = v;
+    } else if (arg == "--format") {
+        static constexpr std::array<std::pair<const char*, bool>, 2> names = {{{"svg", false}, {"pattern", true}}};
+        o.Pattern = Named(arg, v, names);
+    } else if (arg == "--encoding") {
+        static constexpr std::array<std::pair<const char*, TQRCodeEncoding>, 6> names = {{
+            {"automatic", TQRCodeEncoding::Automatic}, {"numeric", TQRCodeEncoding::Numeric},
+            {"alphanumeric", TQRCodeEncoding::Alphanumeric}, {"iso88591", TQRCodeEncoding::ISO88591},
+            {"utf8nobom", TQRCodeEncoding::UTF8NoBOM}, {"utf8bom", TQRCodeEncoding::UTF8BOM},
+        }};
+        o.Encoding = Named(arg, v, names);
+    } else if (arg == "--check-type") {
+        static constexpr std::array<std::pair<const char*, TKELCheckType>, 6> names = {{
+            {"mod10", TKELCheckType::ctMod10}, {"mod10right", TKELCheckType::ctMod10Right},
+            {"mod10upce", TKELCheckType::ctMod10UPCE}, {"mod11", TKELCheckType::ctMod11},
+            {"msi", TKELCheckType::ctMSI}, {"msi10", TKELCheckType::ctMSI10},
+        }};
+        o.CheckType = Named(arg, v, names);
+    } else if (arg == "--level") {
+        if (v == "auto") o.Level = TKELPdf417CorrectionLevel::Auto;
+        else o.Level = static_cast<TKELPdf417CorrectionLevel>(Whole(arg, v, 0, 8));
+    } else if (arg == "--size") {
+        using namespace Kel::Datamatrix;
+        if (v == "auto") {
+            o.DmShape = TECC200Shape::ecc200_Square;
+        } else if (v == "rectangle") {
+            o.DmShape = TECC200Shape::ecc200_Rectangle;
+        } else if (const auto size = DataMatrixSize(v)) {
+            o.DmSize = *size;
+        } else {
+            throw TUsage("unknown size '" + v + "' (auto, rectangle, 10x10 ... 144x144, 8x18 ... 16x48)");
         }
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        error = "cannot write " + path;
-        return false;
+}
+
+// The options and the text; what was given for another family of symbols is
+// refused, not ignored.
+TOptions Parse(CommandArgs args, bool& help) {
+    TOptions o;
+    std::vector<std::string> positional;
+    std::optional<std::string> textFile;
+    std::vector<const TOptionName*> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const TOptionName* option = nullptr;
+        for (const auto& n : kOptionNames)
+            if (arg == n.Name) option = &n;
+        if (!option) {
+            const bool looksLikeOption = arg.size() > 1 && arg[0] == '-';
+            if (looksLikeOption && (positional.size() >= 2 || arg[1] == '-'))
+                throw TUsage("unknown argument '" + arg + "'");
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--help") {
+            help = true;
+            return o;
+        }
+        if (option->TakesValue && i + 1 >= args.size()) throw TUsage(arg + " needs a value");
+        const std::string value = option->TakesValue ? args[++i] : std::string();
+        given.push_back(option);
+        if (arg == "--text-file") textFile = value;
+        else SetOption(o, arg, value);
     }
-    return true;
+    const std::size_t wanted = textFile ? 1 : 2;
+    if (positional.size() != wanted)
+        throw TUsage(textFile ? "needs a symbology, and the text from --text-file only"
+                              : "needs a symbology and a text");
+    o.Symbology = positional[0];
+    const unsigned family = FamilyOf(o.Symbology);
+    for (const TOptionName* n : given)
+        if (!(n->Families & family)) throw TUsage(std::string(n->Name) + " applies to " + n->Applies + " only");
+    if (o.CheckType && !o.Check) throw TUsage("--check-type goes with --check");
+    if (textFile) {
+        std::ifstream in(*textFile, std::ios::binary);
+        if (!in) throw TUsage("cannot read " + *textFile + ": " + std::strerror(errno));
+        o.Text = ReadText(in, *textFile);
+    } else if (positional[1] == "-") {
+        o.Text = ReadText(std::cin, "standard input");
+    } else {
+        o.Text = positional[1];
+    }
+    return o;
+}
+
+TSymbol Build(const TOptions& o) {
+    if (o.Symbology == "qrcode") return QRCode(o);
+    if (o.Symbology == "pdf417") return Pdf417(o);
+    if (o.Symbology == "datamatrix") return DataMatrix(o);
+    return Linear(o);
 }
 
 int RunBarcode(CommandArgs args, std::ostream& out, std::ostream& err) {
     TOptions o;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool takesValue = arg == "--encoding" || arg == "--module" || arg == "--height" ||
-                                arg == "--format" || arg == "-o";
-        if (takesValue && i + 1 >= args.size()) {
-            err << "lavix barcode: " << arg << " needs a value\n" << kUsage;
-            return kExitUsage;
-        }
-        if (arg == "--help") {
-            out << kUsage;
+    try {
+        bool help = false;
+        o = Parse(args, help);
+        if (help) {
+            out << kHelp;
             return kExitOk;
-        } else if (arg == "--check") {
-            o.Check = true;
-        } else if (arg == "--ignore-parentheses") {
-            o.IgnoreParentheses = true;
-        } else if (arg == "--no-text") {
-            o.NoText = true;
-        } else if (arg == "--encoding") {
-            using Kel::Qrcode::TQRCodeEncoding;
-            const std::string& v = args[++i];
-            static const std::array<std::pair<const char*, TQRCodeEncoding>, 6> names = {{
-                {"automatic", TQRCodeEncoding::Automatic}, {"numeric", TQRCodeEncoding::Numeric},
-                {"alphanumeric", TQRCodeEncoding::Alphanumeric}, {"iso88591", TQRCodeEncoding::ISO88591},
-                {"utf8nobom", TQRCodeEncoding::UTF8NoBOM}, {"utf8bom", TQRCodeEncoding::UTF8BOM},
-            }};
-            for (const auto& [name, value] : names)
-                if (v == name) o.Encoding = value;
-            if (!o.Encoding) {
-                err << "lavix barcode: unknown encoding '" << v << "'\n" << kUsage;
-                return kExitUsage;
-            }
-        } else if (arg == "--module" || arg == "--height") {
-            const auto v = ParseMillimetres(args[++i]);
-            if (!v) {
-                err << "lavix barcode: " << arg << " needs a length in millimetres above 0 and up to 1000, not '"
-                    << args[i] << "'\n";
-                return kExitUsage;
-            }
-            (arg == "--module" ? o.Module : o.Height) = v;
-        } else if (arg == "--format") {
-            const std::string& v = args[++i];
-            if (v != "svg" && v != "pattern") {
-                err << "lavix barcode: unknown format '" << v << "'\n" << kUsage;
-                return kExitUsage;
-            }
-            o.Pattern = v == "pattern";
-        } else if (arg == "-o") {
-            o.Output = args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-' && positional.size() >= 2) {
-            err << "lavix barcode: unknown argument '" << arg << "'\n" << kUsage;
-            return kExitUsage;
-        } else if (arg.size() > 2 && arg[0] == '-' && arg[1] == '-') {
-            err << "lavix barcode: unknown argument '" << arg << "'\n" << kUsage;
-            return kExitUsage;
-        } else {
-            positional.push_back(arg);
         }
-    }
-    if (positional.size() != 2) {
-        err << "lavix barcode: needs a symbology and a text\n" << kUsage;
-        return kExitUsage;
-    }
-    o.Symbology = positional[0];
-    o.Text = positional[1];
-
-    const bool isQr = o.Symbology == "qrcode";
-    if (o.Encoding && !isQr) {
-        err << "lavix barcode: --encoding applies to qrcode only\n";
+    } catch (const TUsage& e) {
+        err << "lavix barcode: " << e.Message << "\ntry 'lavix barcode --help'\n";
         return kExitUsage;
     }
 
     TSymbol symbol;
     try {
-        if (isQr) {
-            symbol = QRCode(o);
-        } else if (o.Symbology == "pdf417") {
-            symbol = Pdf417(o);
-        } else if (o.Symbology == "datamatrix") {
-            symbol = DataMatrix(o);
-        } else {
-            const TLinearName* kind = nullptr;
-            for (const auto& k : kLinear)
-                if (o.Symbology == k.Name) kind = &k;
-            if (!kind) {
-                err << "lavix barcode: unknown symbology '" << o.Symbology << "'\n" << kUsage;
-                return kExitUsage;
-            }
-            symbol = Linear(*kind, o);
-        }
+        symbol = Build(o);
     } catch (const TInvalidText& e) {
         err << "lavix barcode: invalid text for " << o.Symbology << ": " << e.Message << "\n";
+        return kExitUsage;
+    }
+    for (const auto& w : symbol.Warnings) err << "lavix barcode: warning: " << w << "\n";
+    if (o.Strict && !symbol.Warnings.empty()) {
+        err << "lavix barcode: --strict: nothing written, the symbol would differ from the request\n";
         return kExitUsage;
     }
 
     const std::string content = o.Pattern ? symbol.Pattern : SvgDocument(symbol);
     if (o.Output == "-") {
+        errno = 0;
         out << content;
         out.flush();
-        return out ? kExitOk : kExitFailure;
+        if (out) return kExitOk;
+        err << "lavix barcode: cannot write standard output: " << std::strerror(errno ? errno : EIO) << "\n";
+        return kExitFailure;
     }
     std::string error;
     if (!WriteWhole(o.Output, content, error)) {

@@ -20,28 +20,11 @@ namespace BR = BarcodeRecords;
 
 namespace {
 
-struct TRatioRange {
-    float Low, High;
-};
-
-TRatioRange RatioRange(TKELBarType type) {
-    switch (type) {
-        case TKELBarType::btEAN13:
-        case TKELBarType::btEAN8:
-        case TKELBarType::btUPCA:
-        case TKELBarType::btCODE39:
-        case TKELBarType::btCODE39EX:
-        case TKELBarType::btINTER_25:
-        case TKELBarType::btINDUS_25: return {2.0f, 3.0f};
-        case TKELBarType::btMATRIX_25: return {2.25f, 3.0f};
-        default: return {1.0f, 6.0f};
-    }
-}
-
 float ClampRatio(TKELBarType type, float value) {
-    const auto r = RatioRange(type);
-    if (!(value >= r.Low)) return r.Low;  // NaN too
-    return std::min(value, r.High);
+    float low = 0, high = 0;
+    TBarcode::RatioRange(type, low, high);
+    if (!(value >= low)) return low;  // NaN too
+    return std::min(value, high);
 }
 
 }  // namespace

@@ -55,6 +55,13 @@ public:
                                       std::string& fDigitCtrl, TKEL128AutoType& auto128,
                                       TKELCheckType CheckType = TKELCheckType::ctMod10);
 
+    // The scheme a symbology with an optional check character really uses for
+    // the one asked for: a symbology whose standard fixes its scheme keeps it.
+    static TKELCheckType EffectiveCheck(TKELBarType CodeType, TKELCheckType asked);
+
+    // The wide-to-narrow ratios a symbology is drawn with: others are clamped.
+    static void RatioRange(TKELBarType CodeType, float& low, float& high);
+
     // Check digit(s) of a text of digits ("-" also for Code 11); empty when
     // the scheme cannot be applied to the text.
     static std::string CheckSumMod(std::string_view text, TKELCheckType CkT);

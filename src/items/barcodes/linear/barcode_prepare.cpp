@@ -75,21 +75,6 @@ std::optional<std::string> PrepareEanUpc(std::string_view text, TKELBarType type
     return body + digitCtrl;
 }
 
-// The check scheme a symbology with an optional check character uses: the
-// one asked for when the symbology has it, its standard one otherwise.
-TKELCheckType EffectiveCheck(TKELBarType type, TKELCheckType asked) {
-    switch (type) {
-    case TKELBarType::btCODE11: return TKELCheckType::ctMod11;
-    case TKELBarType::btMSI:
-        return asked == TKELCheckType::ctMSI10 ? asked : TKELCheckType::ctMSI;
-    default:
-        return asked == TKELCheckType::ctMod10Right || asked == TKELCheckType::ctMSI ||
-                       asked == TKELCheckType::ctMSI10
-                   ? asked
-                   : TKELCheckType::ctMod10;
-    }
-}
-
 std::optional<std::string> Prepare(std::string_view orgCode, TKELBarType type, bool check,
                                    bool ignoreParentheses, std::string& digitCtrl,
                                    TKEL128AutoType& plan, TKELCheckType checkType) {
@@ -130,7 +115,7 @@ std::optional<std::string> Prepare(std::string_view orgCode, TKELBarType type, b
         return text;
     case TKELBarType::btINTER_25: case TKELBarType::btINDUS_25: case TKELBarType::btMATRIX_25:
     case TKELBarType::btCODE11: case TKELBarType::btMSI: {
-        const TKELCheckType scheme = EffectiveCheck(type, checkType);
+        const TKELCheckType scheme = TBarcode::EffectiveCheck(type, checkType);
         if (type == TKELBarType::btINTER_25) {
             // Digits go in pairs: a leading zero completes an odd count.
             const std::size_t checkLength = check ? (scheme == TKELCheckType::ctMSI10 ? 2 : 1) : 0;
@@ -170,6 +155,38 @@ std::optional<std::string> Prepare(std::string_view orgCode, TKELBarType type, b
 }
 
 }  // namespace
+
+TKELCheckType TBarcode::EffectiveCheck(TKELBarType type, TKELCheckType asked) {
+    switch (type) {
+    case TKELBarType::btCODE11: return TKELCheckType::ctMod11;
+    case TKELBarType::btMSI:
+        return asked == TKELCheckType::ctMSI10 ? asked : TKELCheckType::ctMSI;
+    default:
+        return asked == TKELCheckType::ctMod10Right || asked == TKELCheckType::ctMSI ||
+                       asked == TKELCheckType::ctMSI10
+                   ? asked
+                   : TKELCheckType::ctMod10;
+    }
+}
+
+void TBarcode::RatioRange(TKELBarType type, float& low, float& high) {
+    low = 1.0f;
+    high = 6.0f;
+    switch (type) {
+    case TKELBarType::btEAN13: case TKELBarType::btEAN8: case TKELBarType::btUPCA:
+    case TKELBarType::btCODE39: case TKELBarType::btCODE39EX: case TKELBarType::btINTER_25:
+    case TKELBarType::btINDUS_25:
+        low = 2.0f;
+        high = 3.0f;
+        break;
+    case TKELBarType::btMATRIX_25:
+        low = 2.25f;
+        high = 3.0f;
+        break;
+    default:
+        break;
+    }
+}
 
 std::string TBarcode::PrepareBarcode(std::string_view fOrgCode, TKELBarType CodeType,
                                      bool fChekSum, bool fIgnoreParentheses, bool IsPolyText,
