@@ -14,9 +14,9 @@
 #include "core/errors.h"
 #include "core/enums.h"
 #include "core/points.h"
+#include "core/term_type.h"
 #include "diagrams/diagram_model.h"
 #include "document/text_measure.h"
-#include "items/lines/term_type.h"
 
 namespace Kel::Host {
 

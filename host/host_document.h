@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/enums.h"
+#include "core/flow_type.h"
 #include "core/item_kinds.h"
-#include "diagrams/flow_type.h"
 #include "items/barcodes/linear/barcode_types.h"
 #include "document/base_label.h"
 #include "host/host_items.h"

@@ -9,10 +9,6 @@
 
 #include "core/export.h"
 
-namespace Kel::Json {
-class TJsonObject;
-}
-
 namespace Kel::Types {
 using TAlphaColor = std::uint32_t;
 inline constexpr TAlphaColor kOpaqueBlack = 0xFF000000u;
@@ -43,13 +39,6 @@ LAVIX_API TAlphaColor ParseColor(std::string_view text) noexcept;
 // Every "#" removed; 6 digits RRGGBB (opaque) or 8 digits AARRGGBB (alpha
 // first). Any other text raises EKELError.
 LAVIX_API TAlphaColor HexToTAlphaColor(std::string_view text);
-
-// JSON colour members: "Color" as AlphaColorToHex writes it, or integer
-// "R", "G", "B", "A".
-LAVIX_API void ColorHex(Json::TJsonObject& object, TAlphaColor color);
-LAVIX_API void ColorRGBA(Json::TJsonObject& object, TAlphaColor color);
-// A "Color" string, else "R", "G", "B" (with "A" defaulting to 255), else opaque white.
-LAVIX_API TAlphaColor ParseJsonColor(const Json::TJsonObject& object) noexcept;
 
 // Legacy 24-bit BGR colours (red in the low byte). A negative legacy value
 // names a system colour, mapped to a fixed grey, black, white or red.

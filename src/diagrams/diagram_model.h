@@ -9,7 +9,7 @@
 
 #include "core/colors.h"
 #include "core/export.h"
-#include "diagrams/flow_type.h"
+#include "core/flow_type.h"
 
 namespace Kel::Diagramparsers {
 

@@ -5,6 +5,7 @@
 #include "core/rounding.h"
 #include "document/base_label.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Base {

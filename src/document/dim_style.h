@@ -6,8 +6,8 @@
 #include "core/colors.h"
 #include "core/enums.h"
 #include "core/export.h"
+#include "core/term_type.h"
 #include "core/units.h"
-#include "items/lines/term_type.h"
 #include "persistence/font_record.h"
 
 namespace Kel::Json {

@@ -7,6 +7,7 @@
 #include "document/base_label.h"
 #include "document/layer.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Base {

@@ -12,6 +12,7 @@
 #include "document/messages/messages.h"
 #include "json/base64.h"
 #include "json/json.h"
+#include "json/json_color.h"
 
 namespace Kel::Base {
 

@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/units.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Persistence {

@@ -2,11 +2,9 @@
 
 #include "core/colors.h"
 #include "core/errors.h"
-#include "json/json.h"
 
 namespace {
 
-using Kel::Json::TJsonObject;
 using Kel::Types::TAlphaColor;
 using namespace Kel::Utils;
 
@@ -63,23 +61,6 @@ TEST(Colors, HexToTAlphaColorRejectsOtherLengths) {
             EXPECT_STREQ(e.what(), "Formato de color inválido. Use #RRGGBB o #AARRGGBB");
         }
     }
-}
-
-TEST(Colors, JsonMembers) {
-    TJsonObject hex;
-    ColorHex(hex, 0x80112233);
-    EXPECT_EQ(hex.ToString(), R"({"Color":"#11223380"})");
-    EXPECT_EQ(ParseJsonColor(hex), 0x80112233u);
-
-    TJsonObject rgba;
-    ColorRGBA(rgba, 0x80112233);
-    EXPECT_EQ(rgba.ToString(), R"({"R":17,"G":34,"B":51,"A":128})");
-    EXPECT_EQ(ParseJsonColor(rgba), 0x80112233u);
-
-    EXPECT_EQ(ParseJsonColor(TJsonObject::Parse(R"({"R":1,"G":2,"B":3})")), 0xFF010203u);
-    EXPECT_EQ(ParseJsonColor(TJsonObject::Parse(R"({"R":1,"G":2})")), 0xFFFFFFFFu);
-    EXPECT_EQ(ParseJsonColor(TJsonObject::Parse(R"({"Color":"nonsense"})")), 0xFFFFFFFFu);
-    EXPECT_EQ(ParseJsonColor(TJsonObject::Parse(R"({"R":300,"G":-4,"B":3})")), 0xFFFF0003u);
 }
 
 TEST(Colors, LegacyBgrSwapsRedAndBlue) {

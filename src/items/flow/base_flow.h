@@ -18,7 +18,7 @@
 #include "core/colors.h"
 #include "core/enums.h"
 #include "core/export.h"
-#include "diagrams/flow_type.h"
+#include "core/flow_type.h"
 #include "document/base_item.h"
 #include "document/interfaces.h"
 #include "items/flow/flow_gradient.h"

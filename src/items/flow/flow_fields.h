@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/enums.h"
-#include "diagrams/flow_type.h"
+#include "core/flow_type.h"
 #include "items/flow/flow_gradient.h"
 #include "items/lines/line_fields.h"
 

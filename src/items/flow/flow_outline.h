@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/export.h"
+#include "core/flow_type.h"
 #include "core/points.h"
-#include "diagrams/flow_type.h"
 
 namespace Kel::Base::FlowShape {
 

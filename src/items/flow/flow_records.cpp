@@ -13,6 +13,7 @@
 #include "items/lines/line_fields.h"
 #include "items/lines/record_fields.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Base {

@@ -14,9 +14,9 @@
 #include "core/enums.h"
 #include "core/points.h"
 #include "core/rounding.h"
+#include "core/term_type.h"
 #include "document/base_item.h"
 #include "editing/commands.h"
-#include "items/lines/term_type.h"
 
 namespace Kel::Base::LineFields {
 

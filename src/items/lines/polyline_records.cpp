@@ -11,6 +11,7 @@
 #include "items/lines/svg_lengths.h"
 #include "items/lines/terminator_svg.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "persistence/binary_stream.h"
 #include "svg/ex_svg.h"
 

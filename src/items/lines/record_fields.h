@@ -14,6 +14,7 @@
 #include "core/colors.h"
 #include "core/errors.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Base::RecordFields {

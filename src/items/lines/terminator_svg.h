@@ -9,8 +9,8 @@
 
 #include "core/colors.h"
 #include "core/points.h"
+#include "core/term_type.h"
 #include "items/lines/svg_lengths.h"
-#include "items/lines/term_type.h"
 
 namespace Kel::Utils {
 

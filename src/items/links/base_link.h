@@ -25,9 +25,9 @@
 #include "core/enums.h"
 #include "core/export.h"
 #include "core/points.h"
+#include "core/term_type.h"
 #include "document/base_item.h"
 #include "document/interfaces.h"
-#include "items/lines/term_type.h"
 
 namespace Kel::F2d {
 

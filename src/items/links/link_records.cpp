@@ -12,6 +12,7 @@
 #include "items/lines/record_fields.h"
 #include "items/links/base_link.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::F2d {

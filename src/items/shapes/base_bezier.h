@@ -17,8 +17,8 @@
 
 #include "core/enums.h"
 #include "core/export.h"
+#include "core/term_type.h"
 #include "document/base_item.h"
-#include "items/lines/term_type.h"
 
 namespace Kel::Base {
 

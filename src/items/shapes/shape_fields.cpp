@@ -7,6 +7,7 @@
 #include "core/rounding.h"
 #include "items/lines/record_fields.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "persistence/binary_stream.h"
 #include "svg/ex_svg.h"
 

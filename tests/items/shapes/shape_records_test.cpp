@@ -9,6 +9,7 @@
 
 #include "core/colors.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "shapes_host.h"
 #include "support/read_bracket.h"
 

@@ -14,6 +14,7 @@
 #include "document/print_info.h"
 #include "document/page_objects.h"
 #include "json/json.h"
+#include "json/json_color.h"
 #include "persistence/format_version.h"
 
 namespace Kel::Base {
