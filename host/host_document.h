@@ -154,7 +154,9 @@ private:
     void ReadFramedItems(Persistence::TKELReader& reader, std::int32_t version);
     void ReadItemsJson(std::int32_t version, Json::TJsonValue& items);
     void CheckLoadedItems() const;
-    void AbandonRead();
+    // Empties the document of what a failed read left; the read bracket
+    // around the read then ends as usual.
+    void DiscardPartialRead();
 
     TSvgCanvas* fCanvas = nullptr;
     TTextLayout fTextLayout;

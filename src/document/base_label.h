@@ -340,11 +340,20 @@ protected:
 private:
     friend class TLVXLayer;
     friend class TLVXCmd;
+    friend class TUpdateBracket;
+    friend class TReadBracket;
+    friend class TUndoGroupBracket;
     void SelectOnly(TLVXBaseItem* item, Types::TKEChange change);
     TLVXBaseItem* FindByID(std::string_view id) const;
     void ClearUndoRedo();
     void FinishBracket();
+    // Leaves every bracket without telling anyone: what is left when an
+    // ending failed half-way, so that the document is not stuck inside. A
+    // read also gives back the undo recording it switched off.
+    void DropBrackets(bool reading) noexcept;
     void RunGroup(bool undo);
+    // The end of an undo or redo: handles, repaint, the host's stack event.
+    void EndUndoGroup(bool rebuildHandles);
 
     bool fEditable = true;
     bool fShowDispWidthHandle = false;
