@@ -7,6 +7,7 @@
 
 #include "core/cancellation.h"
 #include "document/base_label.h"
+#include "document/brackets.h"
 #include "document/measure.h"
 #include "host/diagram_boxes.h"
 #include "host/host_document.h"
@@ -28,19 +29,6 @@ using DiagramBoxes::kMargin;
 constexpr float kBoxPen = 0.3f;
 constexpr float kLinkPen = 0.3f;
 constexpr float kLifelinePen = 0.2f;
-
-// Closes the update bracket on every path out, so that one diagram is one
-// undo step even when building stops half-way.
-class TUpdateBracket {
-public:
-    explicit TUpdateBracket(Base::TLVXBaseLabel& document) : fDocument(document) { fDocument.BeginUpdate(); }
-    TUpdateBracket(const TUpdateBracket&) = delete;
-    TUpdateBracket& operator=(const TUpdateBracket&) = delete;
-    ~TUpdateBracket() { fDocument.EndUpdate(); }
-
-private:
-    Base::TLVXBaseLabel& fDocument;
-};
 
 // Below everything the drawing has already, or at the margin of an empty one.
 std::int64_t FreeTop(const Base::TLVXBaseLabel& document) {
@@ -138,7 +126,9 @@ bool BuildDiagram(THostLabel& document, const TDiagramLayout& layout, Diagrampar
     const std::int32_t width = Fit(dx + layout.width + kMargin);
     const std::int32_t height = Fit(dy + layout.height + kMargin);
 
-    TUpdateBracket bracket(document);
+    // Closed on every path out, so that one diagram is one undo step even
+    // when building stops half-way.
+    Base::TUpdateBracket bracket(document);
     document.SetEditorMode(Types::TKELEditorMode::emFlowChart);
     auto& measure = document.Measure();
     if (measure.fWidth < width || measure.fHeight < height) {

@@ -22,6 +22,7 @@
 #include <limits>
 #include <string>
 
+#include "document/brackets.h"
 #include "document/kept_item.h"
 #include "host/host_document.h"
 #include "host/host_errors.h"
@@ -125,7 +126,7 @@ void THostLabel::ReadBinary(std::span<const std::uint8_t> bytes) {
         throw EHostFormatError("binary drawing has format version " + std::to_string(version) + "; this build reads up to " +
                                std::to_string(Persistence::kFormatVersion));
     Persistence::TKELReader reader(bytes.subspan(kSignatureBytes));
-    BeginRead(false);
+    Base::TReadBracket reading(*this, false, true);
     try {
         ReadBaseData(reader);
         ReadData(reader);
@@ -146,10 +147,9 @@ void THostLabel::ReadBinary(std::span<const std::uint8_t> bytes) {
                                    " unexpected bytes after its last item");
         CheckLoadedItems();
     } catch (...) {
-        AbandonRead();
+        DiscardPartialRead();
         throw;
     }
-    EndRead(true);
 }
 
 }  // namespace Kel::Host

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/item_kinds.h"
+#include "document/brackets.h"
 #include "document/kept_item.h"
 #include "document/print_info.h"
 #include "host/host_document.h"
@@ -191,7 +192,7 @@ void THostLabel::ReadJsonText(std::string_view text) {
         throw EHostFormatError(std::string("invalid JSON: ") + e.what());
     }
     CheckDrawing(root.Value());
-    BeginRead(false);
+    Base::TReadBracket reading(*this, false, true);
     try {
         ReadJson(root);
         // The engine leaves the print settings to the host; without them a
@@ -202,10 +203,9 @@ void THostLabel::ReadJsonText(std::string_view text) {
         if (it != root.Value().end()) ReadItemsJson(GetReadedVer(), *it);
         CheckLoadedItems();
     } catch (...) {
-        AbandonRead();
+        DiscardPartialRead();
         throw;
     }
-    EndRead(true);
 }
 
 void THostLabel::ReadItemsJson(std::int32_t version, TJsonValue& items) {

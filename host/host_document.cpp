@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/item_kinds.h"
+#include "document/brackets.h"
 #include "document/kept_item.h"
 #include "document/layer.h"
 #include "host/file_io.h"
@@ -339,7 +340,7 @@ void THostLabel::PasteSelection() {
     if (count < 0 || static_cast<std::uint64_t>(count) > reader.Remaining())
         throw EHostFormatError("the clipboard holds a damaged item list");
     ClearSelection(true);
-    BeginRead(true);
+    Base::TReadBracket reading(*this, true, true);
     fCreating.clear();
     try {
         CreateElementFromStream(reader, Persistence::kFormatVersion, Types::TKELReadType::rdPaste,
@@ -349,11 +350,9 @@ void THostLabel::PasteSelection() {
     } catch (...) {
         for (auto* item : fCreating) FreeItem(item);
         fCreating.clear();
-        EndRead(true);
         throw;
     }
     fCreating.clear();
-    EndRead(true);
 }
 
 // -------------------------------------------------------------- whole files
@@ -411,10 +410,9 @@ void THostLabel::CheckLoadedItems() const {
     }
 }
 
-void THostLabel::AbandonRead() {
+void THostLabel::DiscardPartialRead() {
     fCreating.clear();
     Clear({Types::TKELClear::cleAll}, false);
-    EndRead(false);
 }
 
 }  // namespace Kel::Host

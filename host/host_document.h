@@ -47,38 +47,40 @@ public:
     static std::unique_ptr<THostLabel> Open(const std::string& path);
 
     // ------------------------------------------------------ creation operations
-    // Each creates the kind on the active layer; coordinates in base units.
-    Base::TLVXBaseItem* NewPoint(std::int64_t x, std::int64_t y);
-    Base::TLVXBaseItem* NewLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    // The document's creation operations for the kinds this host implements
+    // (the others raise EKELNotAvailable); each creates its kind on the
+    // active layer, coordinates in base units.
+    Base::TLVXBaseItem* NewPoint(std::int64_t x, std::int64_t y) override;
+    Base::TLVXBaseItem* NewLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
     // Flat coordinates x0, y0, x1, y1, ... up to and including index `last`.
-    Base::TLVXBaseItem* NewPolyLine(const std::int64_t* coordinates, std::int32_t last);
+    Base::TLVXBaseItem* NewPolyLine(const std::int64_t* coordinates, std::int32_t last) override;
     // Closed shapes. Polygons and Bézier curves take flat coordinates as
     // polylines do (a curve: its start, then two control points and an end
     // point per segment); a sector runs from the start angle through the
     // sweep, in degrees.
-    Base::TLVXBaseItem* NewRectangle(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
-    Base::TLVXBaseItem* NewPolygon(const std::int64_t* coordinates, std::int32_t last);
-    Base::TLVXBaseItem* NewBezier(const std::int64_t* coordinates, std::int32_t last);
-    Base::TLVXBaseItem* NewCircle(std::int64_t centerX, std::int64_t centerY, std::int64_t radius);
+    Base::TLVXBaseItem* NewRectangle(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) override;
+    Base::TLVXBaseItem* NewPolygon(const std::int64_t* coordinates, std::int32_t last) override;
+    Base::TLVXBaseItem* NewBezier(const std::int64_t* coordinates, std::int32_t last) override;
+    Base::TLVXBaseItem* NewCircle(std::int64_t centerX, std::int64_t centerY, std::int64_t radius) override;
     Base::TLVXBaseItem* NewEllipse(std::int64_t centerX, std::int64_t centerY, std::int64_t radiusX,
-                                   std::int64_t radiusY);
+                                   std::int64_t radiusY) override;
     Base::TLVXBaseItem* NewSector(std::int64_t centerX, std::int64_t centerY, std::int64_t radius,
-                                  float startAngle = 0.0f, float sweepAngle = 360.0f);
+                                  float startAngle = 0.0f, float sweepAngle = 360.0f) override;
     // Barcodes with point 1 at (x, y), sized by their symbol. A text the
     // symbology cannot encode still creates the item (it shows as invalid).
-    Base::TLVXBaseItem* NewBarcode(std::int64_t x, std::int64_t y, const std::string& text, Types::TKELBarType type);
-    Base::TLVXBaseItem* NewPDF417(std::int64_t x, std::int64_t y, const std::string& text);
-    Base::TLVXBaseItem* NewDataMatrix(std::int64_t x, std::int64_t y, const std::string& text);
-    Base::TLVXBaseItem* NewQRCode(std::int64_t x, std::int64_t y, const std::string& text);
+    Base::TLVXBaseItem* NewBarcode(std::int64_t x, std::int64_t y, const std::string& text, Types::TKELBarType type) override;
+    Base::TLVXBaseItem* NewPDF417(std::int64_t x, std::int64_t y, const std::string& text) override;
+    Base::TLVXBaseItem* NewDataMatrix(std::int64_t x, std::int64_t y, const std::string& text) override;
+    Base::TLVXBaseItem* NewQRCode(std::int64_t x, std::int64_t y, const std::string& text) override;
     // A link from the item numbered fromID (its internal number) at its
     // connection position fromIndex to the item numbered toID at toIndex; a
     // number of 0 leaves that end free. Raises EKELArgumentOutOfRange for a
     // number that names no item links can attach to.
     Base::TLVXBaseItem* NewLink(std::int32_t fromID, std::int32_t toID, std::int16_t fromIndex, std::int16_t toIndex,
-                                Types::TKELinkType type);
+                                Types::TKELinkType type) override;
     // A flowchart shape of the type with its top-left corner at (x, y).
     Base::TLVXBaseItem* NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
-                                F2d::TKELFlowType type);
+                                F2d::TKELFlowType type) override;
     // An empty item of the kind for a reader to fill in. Raises
     // EHostKindError for a kind this host cannot create and
     // EHostFormatError for a value that is no kind at all.
@@ -154,7 +156,9 @@ private:
     void ReadFramedItems(Persistence::TKELReader& reader, std::int32_t version);
     void ReadItemsJson(std::int32_t version, Json::TJsonValue& items);
     void CheckLoadedItems() const;
-    void AbandonRead();
+    // Empties the document of what a failed read left; the read bracket
+    // around the read then ends as usual.
+    void DiscardPartialRead();
 
     TSvgCanvas* fCanvas = nullptr;
     TTextLayout fTextLayout;

@@ -38,9 +38,8 @@ TSvgCanvas* CanvasOf(const Base::TLVXBaseItem& item);
 // that XML would misread is left out rather than breaking the document.
 bool IdIsXmlSafe(const std::string& id);
 
-// The engine's kinds that write their own fragment: painting hands the
-// canvas to their writer, in paper millimetres (the assembled document's
-// view box counts in them).
+// Painting an item of any kind hands the canvas to its SVG writer, in paper
+// millimetres (the assembled document's view box counts in them).
 template <class Item>
 class THostPainted : public Item {
 public:
@@ -55,15 +54,13 @@ protected:
     void PrintItem(const Types::TLVXBaseDraw& drw) override { Paint(drw); }
 };
 
-class THostPoint : public Base::TLVXBasePoint {
+// The engine leaves the point's look to the host.
+class THostPoint : public THostPainted<Base::TLVXBasePoint> {
 public:
     explicit THostPoint(Base::TLVXBaseLabel* owner);
     // A dot of the pen's width (at least 0.5 mm) centred on the point.
-    void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body) const;
-
-protected:
-    void Paint(const Types::TLVXBaseDraw& drw) override;
-    void PrintItem(const Types::TLVXBaseDraw& drw) override;
+    void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
+                  double factor, bool withIds) const override;
 };
 
 using THostLine = THostPainted<Base::TLVXBaseLine>;

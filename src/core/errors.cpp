@@ -10,5 +10,6 @@ EKELError::~EKELError() = default;
 EKELArgumentOutOfRange::~EKELArgumentOutOfRange() = default;
 EKELInvalidOperation::~EKELInvalidOperation() = default;
 EKELIndexError::~EKELIndexError() = default;
+EKELNotAvailable::~EKELNotAvailable() = default;
 
 }  // namespace Kel

@@ -36,4 +36,12 @@ public:
     ~EKELIndexError() override;
 };
 
+// Something this build, or the host it runs in, does not provide (yet): an
+// item kind that cannot be created, for one. The message names what.
+class LAVIX_API EKELNotAvailable : public EKELError {
+public:
+    using EKELError::EKELError;
+    ~EKELNotAvailable() override;
+};
+
 }  // namespace Kel

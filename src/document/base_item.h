@@ -114,6 +114,11 @@ public:
                             Types::TKELRef& ref) const;
     virtual Json::TJsonObject WriteJson() const;
     virtual void ReadJson(std::int32_t version, const Json::TJsonObject& object);
+    // The item's SVG fragment: shared definitions go to defs, its elements
+    // to body, lengths in the export unit scaled by factor; withIds writes
+    // the item's identifier as the id attribute.
+    virtual void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
+                          double factor, bool withIds) const = 0;
     virtual bool GetIsData() const { return aIsData; }
     void SetIsData(bool value) { aIsData = value; }
     virtual void CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY,

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/text_compare.h"
 #include "document/base_item.h"
+#include "document/brackets.h"
 #include "document/interfaces.h"
 #include "document/layer.h"
 #include "document/measure.h"
@@ -278,20 +279,18 @@ void TLVXBaseLabel::ClearSelection(bool notify) {
 
 void TLVXBaseLabel::SendToBack() {
     if (fSelection.empty() || fItems.size() < 2) return;
-    BeginUpdate(true);
+    TUpdateBracket update(*this);
     const auto index = IndexOfItem(fSelection.front());
     if (index > 0) std::rotate(fItems.begin(), fItems.begin() + index, fItems.begin() + index + 1);
     ChangeState(TLavixState::lsUpdate, nullptr);
-    EndUpdate();
 }
 
 void TLVXBaseLabel::BringToFront() {
     if (fSelection.empty() || fItems.size() < 2) return;
-    BeginUpdate(true);
+    TUpdateBracket update(*this);
     const auto index = IndexOfItem(fSelection.front());
     if (index >= 0) std::rotate(fItems.begin() + index, fItems.begin() + index + 1, fItems.end());
     ChangeState(TLavixState::lsUpdate, nullptr);
-    EndUpdate();
 }
 
 void TLVXBaseLabel::DeleteItem(TLVXBaseItem* item, bool removeSelection) {
@@ -380,9 +379,8 @@ void TLVXBaseLabel::ClearUndoRedo() {
 void TLVXBaseLabel::RunGroup(bool undo) {
     auto& stack = undo ? fUndo : fRedo;
     if (stack.empty()) return;
-    bool rebuildHandles = false;
     const std::int32_t group = stack.back()->UndRedID();
-    fUnReRef = group;
+    TUndoGroupBracket replay(*this, group);
     while (!stack.empty() && stack.back()->UndRedID() == group) {
         std::unique_ptr<TLVXCmd> command = std::move(stack.back());
         stack.pop_back();
@@ -390,9 +388,12 @@ void TLVXBaseLabel::RunGroup(bool undo) {
         const auto kind = command->Kind();
         if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
             if (IndexOfItem(command->Receiver()) >= 0) command->Receiver()->UpdateBounds();
-            rebuildHandles = true;
+            replay.RebuildHandles();
         }
     }
+}
+
+void TLVXBaseLabel::EndUndoGroup(bool rebuildHandles) {
     if (rebuildHandles) FillSelPoints();
     fUpdate = true;
     ChangeValue(TKEChange::chPaint);

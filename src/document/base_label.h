@@ -36,6 +36,13 @@ namespace Kel::Json {
 class TJsonObject;
 }
 
+namespace Kel::Types {
+enum class TKELBarType : std::uint8_t;
+}
+namespace Kel::F2d {
+enum class TKELFlowType : std::uint8_t;
+}
+
 namespace Kel::Base {
 
 class TLVXBaseItem;
@@ -292,6 +299,76 @@ public:
     virtual bool SaveToFile(const std::string& fileName, Types::TKELExt format) = 0;
     virtual void SetPrinterIndex(std::int32_t index) = 0;
     virtual void ComposeImage();
+
+    // ---------------------------------------------------- creation operations
+    // One per item kind. Each creates the host's item of that kind on the
+    // active layer from the values the editor gathered (base units; flat
+    // coordinate arrays hold x0, y0, x1, y1, ... up to and including index
+    // `last`) and returns it. The host overrides those of the kinds it
+    // implements; every other one raises EKELNotAvailable naming the kind,
+    // so that a host grows kind by kind and fails only when one is asked for.
+    virtual TLVXBaseItem* NewText(std::int64_t x, std::int64_t y);
+    virtual TLVXBaseItem* NewParagraph(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    virtual TLVXBaseItem* NewRichText(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    virtual TLVXBaseItem* NewPoint(std::int64_t x, std::int64_t y);
+    virtual TLVXBaseItem* NewLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    virtual TLVXBaseItem* NewArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    virtual TLVXBaseItem* NewPolyLine(const std::int64_t* coordinates, std::int32_t last);
+    virtual TLVXBaseItem* NewBezier(const std::int64_t* coordinates, std::int32_t last);
+    virtual TLVXBaseItem* NewArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                                 std::int64_t y3);
+    virtual TLVXBaseItem* NewRectangle(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    virtual TLVXBaseItem* NewPackage(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    virtual TLVXBaseItem* NewPolygon(const std::int64_t* coordinates, std::int32_t last);
+    virtual TLVXBaseItem* NewCircle(std::int64_t centerX, std::int64_t centerY, std::int64_t radius);
+    virtual TLVXBaseItem* NewCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    virtual TLVXBaseItem* NewCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                      std::int64_t x3, std::int64_t y3);
+    // From the start angle through the sweep, in degrees; the editor's
+    // typed radius gives the whole disc.
+    virtual TLVXBaseItem* NewSector(std::int64_t centerX, std::int64_t centerY, std::int64_t radius,
+                                    float startAngle = 0.0f, float sweepAngle = 360.0f);
+    virtual TLVXBaseItem* NewSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    virtual TLVXBaseItem* NewSector3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                      std::int64_t x3, std::int64_t y3);
+    virtual TLVXBaseItem* NewLevel(std::int64_t centerX, std::int64_t centerY, std::int64_t radius);
+    virtual TLVXBaseItem* NewEllipse(std::int64_t centerX, std::int64_t centerY, std::int64_t radiusX,
+                                     std::int64_t radiusY);
+    virtual TLVXBaseItem* NewBarcode(std::int64_t x, std::int64_t y, const std::string& text, Types::TKELBarType type);
+    virtual TLVXBaseItem* NewPDF417(std::int64_t x, std::int64_t y, const std::string& text);
+    virtual TLVXBaseItem* NewDataMatrix(std::int64_t x, std::int64_t y, const std::string& text);
+    virtual TLVXBaseItem* NewQRCode(std::int64_t x, std::int64_t y, const std::string& text);
+    // The editor passes whether Ctrl was held, and false.
+    virtual TLVXBaseItem* NewImage(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                                   bool ctrlHeld, bool flag);
+    virtual TLVXBaseItem* NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                                  F2d::TKELFlowType type);
+    // Between the items numbered fromID and toID (internal numbers; 0 leaves
+    // that end free) at their anchors fromIndex and toIndex.
+    virtual TLVXBaseItem* NewLink(std::int32_t fromID, std::int32_t toID, std::int16_t fromIndex,
+                                  std::int16_t toIndex, Types::TKELinkType type);
+    virtual TLVXBaseItem* NewPolyLink(std::int32_t fromID, std::int32_t toID, std::int16_t fromIndex,
+                                      std::int16_t toIndex, Types::TKELinkType type, const std::int64_t* coordinates,
+                                      std::int32_t last);
+    virtual TLVXBaseItem* NewTable(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    virtual TLVXBaseItem* NewPolyText(std::int64_t x, std::int64_t y);
+    virtual TLVXBaseItem* NewRank(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    virtual TLVXBaseItem* NewNutriScore(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    virtual TLVXBaseItem* NewSymbol(std::int64_t x, std::int64_t y);
+    // Two measured points, then the point the dimension line passes through.
+    virtual TLVXBaseItem* NewDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                                 std::int64_t y3);
+    // Two segments, then the point on the side the angle is measured on.
+    virtual TLVXBaseItem* NewDimAng(std::int64_t ax1, std::int64_t ay1, std::int64_t ax2, std::int64_t ay2,
+                                    std::int64_t bx1, std::int64_t by1, std::int64_t bx2, std::int64_t by2,
+                                    std::int64_t sideX, std::int64_t sideY);
+    // A circle and the angle (atan2 of dy, dx) of the picked point seen from
+    // its centre.
+    virtual TLVXBaseItem* NewDimRad1(std::int64_t centerX, std::int64_t centerY, std::int64_t radius, double angle);
+    virtual TLVXBaseItem* NewDimRad2(std::int64_t centerX, std::int64_t centerY, std::int64_t radius, double angle);
+    virtual TLVXBaseItem* NewDimDia1(std::int64_t centerX, std::int64_t centerY, std::int64_t radius, double angle);
+    virtual TLVXBaseItem* NewDimDia2(std::int64_t centerX, std::int64_t centerY, std::int64_t radius, double angle);
+
     // Creates an item of a host class, numbers it (through its constructor),
     // adds it to the item list (or the preview list) and records it for undo.
     template <class T, class... Args>
@@ -340,11 +417,20 @@ protected:
 private:
     friend class TLVXLayer;
     friend class TLVXCmd;
+    friend class TUpdateBracket;
+    friend class TReadBracket;
+    friend class TUndoGroupBracket;
     void SelectOnly(TLVXBaseItem* item, Types::TKEChange change);
     TLVXBaseItem* FindByID(std::string_view id) const;
     void ClearUndoRedo();
     void FinishBracket();
+    // Leaves every bracket without telling anyone: what is left when an
+    // ending failed half-way, so that the document is not stuck inside. A
+    // read also gives back the undo recording it switched off.
+    void DropBrackets(bool reading) noexcept;
     void RunGroup(bool undo);
+    // The end of an undo or redo: handles, repaint, the host's stack event.
+    void EndUndoGroup(bool rebuildHandles);
 
     bool fEditable = true;
     bool fShowDispWidthHandle = false;

@@ -149,6 +149,16 @@ void TLVXBaseLabel::EndRead(bool notify) {
     FinishBracket();
 }
 
+void TLVXBaseLabel::DropBrackets(bool reading) noexcept {
+    if (reading && fUndoOpt) fOptions.Include(Types::TLavixOption::loUndoRedo);
+    for (const auto state : {TLavixState::lsUpdating, TLavixState::lsReading, TLavixState::lsPaste, TLavixState::lsNoPaint,
+                             TLavixState::lsUpdate, TLavixState::lsUpdateMeasure, TLavixState::lsCalc})
+        RemoveState(state);
+    fCalcs.clear();
+    fIncUnReID = true;
+    fUpdate = false;
+}
+
 void TLVXBaseLabel::Refresh() {
     fUpdate = true;
     ChangeValue(TKEChange::chPaint);

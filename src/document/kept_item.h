@@ -50,6 +50,9 @@ public:
     // The extent of all its points: the kind's own rules are not known.
     void UpdateBounds() override;
     Types::TKELBase CenterPoint() const override;
+    // Its look belongs to a kind this build cannot draw: nothing.
+    void WriteSVG(std::vector<std::string>&, std::vector<std::string>&, Types::TKELExportSVG, double,
+                  bool) const override {}
 
 protected:
     bool TakesAnyPointCount() const override { return true; }

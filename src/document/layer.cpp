@@ -8,6 +8,7 @@
 #include "document/base_item.h"
 #include "document/interfaces.h"
 #include "document/base_label.h"
+#include "document/brackets.h"
 #include "document/measure.h"
 #include "document/messages/messages.h"
 #include "json/base64.h"
@@ -87,10 +88,9 @@ namespace {
 template <class F>
 void ForItemsOfLayer(TLVXBaseLabel* doc, const TLVXLayer* layer, F&& apply) {
     if (!doc) return;
-    doc->BeginUpdate(true);
+    TUpdateBracket update(*doc);
     for (const auto& item : doc->Items())
         if (item->GetLayer() == layer) apply(*item);
-    doc->EndUpdate();
 }
 
 }  // namespace

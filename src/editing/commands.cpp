@@ -38,30 +38,34 @@ void TLVXCmd::Push(std::unique_ptr<TLVXCmd> command) {
     doc->PushCommand(std::move(command));
 }
 
-void TLVXCmd::Undo() {
-    TLVXBaseLabel* doc = fDocument;
-    doc->fRedoing = false;
-    doc->fUndoing = true;
-    try {
-        RestoreState();
-    } catch (...) {
-        doc->fUndoing = false;
-        throw;
+// Marks the document as undoing or redoing while one command restores its
+// state, so that the setters it calls record the inverse on the other stack;
+// the marks go on every path out, or every later edit would land there too.
+class TLVXCmd::TReplay {
+public:
+    TReplay(TLVXBaseLabel& document, bool undoing) : fDocument(document) {
+        fDocument.fUndoing = undoing;
+        fDocument.fRedoing = !undoing;
     }
-    doc->fUndoing = false;
+    TReplay(const TReplay&) = delete;
+    TReplay& operator=(const TReplay&) = delete;
+    ~TReplay() {
+        fDocument.fUndoing = false;
+        fDocument.fRedoing = false;
+    }
+
+private:
+    TLVXBaseLabel& fDocument;
+};
+
+void TLVXCmd::Undo() {
+    TReplay replay(*fDocument, true);
+    RestoreState();
 }
 
 void TLVXCmd::Redo() {
-    TLVXBaseLabel* doc = fDocument;
-    doc->fUndoing = false;
-    doc->fRedoing = true;
-    try {
-        RestoreState();
-    } catch (...) {
-        doc->fRedoing = false;
-        throw;
-    }
-    doc->fRedoing = false;
+    TReplay replay(*fDocument, false);
+    RestoreState();
 }
 
 // ------------------------------------------------------------ value classes

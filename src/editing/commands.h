@@ -52,6 +52,9 @@ protected:
     std::int32_t fUndRedID = 0;
     std::int32_t fID = 0;
     TLVXBaseItem* fReceiver;
+
+private:
+    class TReplay;
 };
 
 class LAVIX_API TLVXColorCmd final : public TLVXCmd {

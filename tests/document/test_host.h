@@ -18,9 +18,9 @@ using Kel::Types::TKELItemType;
 
 // The host's items with a centre, which the engine leaves to the host.
 template <class Base>
-class Recorded : public LavixTestSupport::Counted<Base> {
+class Recorded : public LavixTestSupport::Unseen<Base> {
 public:
-    using LavixTestSupport::Counted<Base>::Counted;
+    using LavixTestSupport::Unseen<Base>::Unseen;
     Types::TKELBase CenterPoint() const override {
         const auto& b = this->BoundsRect();
         return {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
@@ -47,7 +47,7 @@ public:
     explicit TestRect(TLVXBaseLabel* doc) : Recorded(doc, TKELItemType::itRectangle) {}
 };
 
-using TestPoint = LavixTestSupport::Counted<TLVXBasePoint>;
+using TestPoint = LavixTestSupport::Unseen<TLVXBasePoint>;
 
 class TestDocument : public LavixTestSupport::HostDocumentBase {
 protected:

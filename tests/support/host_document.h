@@ -32,6 +32,16 @@ protected:
     void PrintItem(const Kel::Types::TLVXBaseDraw&) override { ++prints; }
 };
 
+// A counted item of a kind whose look the engine leaves to the host: it
+// writes no SVG.
+template <class Item>
+class Unseen : public Counted<Item> {
+public:
+    using Counted<Item>::Counted;
+    void WriteSVG(std::vector<std::string>&, std::vector<std::string>&, Kel::Types::TKELExportSVG, double,
+                  bool) const override {}
+};
+
 class HostDocumentBase : public Kel::Base::TLVXBaseLabel {
 public:
     std::vector<Kel::Base::TLVXBaseItem*> CreateElementFromStream(Kel::Persistence::TKELReader& reader,

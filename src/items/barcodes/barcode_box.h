@@ -84,8 +84,8 @@ public:
                                 const std::function<std::string(double)>& num) const = 0;
     // The symbol inside one <g> placed and turned like the item, over the
     // fill colour when the item is filled.
-    virtual void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body,
-                          Types::TKELExportSVG unit, double factor, bool withIds) const;
+    void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body,
+                          Types::TKELExportSVG unit, double factor, bool withIds) const override;
 
     // ------------------------------------------------------------ undo hooks
     void RestoreBaseValue(std::uint16_t index, std::int64_t value) override;

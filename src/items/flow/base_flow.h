@@ -144,8 +144,8 @@ public:
     void ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) override;
     // Appends the outline element (and for ftPredefined its two inner lines)
     // and one <text> element per laid-out line to body; defs stay untouched.
-    virtual void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
-                          double factor, bool withIds) const;
+    void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
+                          double factor, bool withIds) const override;
 
     void RestoreColor(std::uint16_t index, Types::TAlphaColor color) override;
     void RestoreBaseValue(std::uint16_t index, std::int64_t value) override;

@@ -36,8 +36,8 @@ public:
     void WriteData(Persistence::TKELWriter& writer) const override;
     void ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) override;
     // Appends one <line> element to body; defs stay untouched.
-    virtual void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
-                          double factor, bool withIds) const;
+    void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
+                          double factor, bool withIds) const override;
 
     void RestoreEnum(std::uint16_t index, std::int32_t value) override;
 

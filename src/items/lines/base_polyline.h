@@ -77,8 +77,8 @@ public:
     void ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) override;
     // Appends a <polyline> element and one element per terminator to body;
     // defs stay untouched.
-    virtual void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
-                          double factor, bool withIds) const;
+    void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
+                          double factor, bool withIds) const override;
 
     void RestoreColor(std::uint16_t index, Types::TAlphaColor color) override;
     void RestoreBaseValue(std::uint16_t index, std::int64_t value) override;

@@ -153,8 +153,8 @@ public:
     void ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) override;
     // Appends the path element (line, polyline or path) and the terminators
     // to body; defs stay untouched.
-    virtual void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
-                          double factor, bool withIds) const;
+    void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
+                          double factor, bool withIds) const override;
 
     void RestoreColor(std::uint16_t index, Types::TAlphaColor color) override;
 

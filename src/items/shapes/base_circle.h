@@ -40,8 +40,8 @@ public:
     void WriteData(Persistence::TKELWriter& writer) const override;
     void ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) override;
     // Appends one <circle> element to body; defs stay untouched.
-    virtual void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
-                          double factor, bool withIds) const;
+    void WriteSVG(std::vector<std::string>& defs, std::vector<std::string>& body, Types::TKELExportSVG unit,
+                          double factor, bool withIds) const override;
 };
 
 }  // namespace Kel::Base

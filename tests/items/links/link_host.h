@@ -29,7 +29,7 @@ using Kel::Types::TKELTermType;
 
 using HostLink = LavixTestSupport::Counted<TLVXBaseLink>;
 using HostFlow = LavixTestSupport::Counted<TLVXBaseFlow>;
-using HostPoint = LavixTestSupport::Counted<TLVXBasePoint>;
+using HostPoint = LavixTestSupport::Unseen<TLVXBasePoint>;
 // An item that links cannot attach to.
 using HostLine = LavixTestSupport::Counted<TLVXBaseLine>;
 
