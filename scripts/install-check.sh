@@ -6,10 +6,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake -S "$root" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DLAVIX_BUILD_TESTS=OFF \
-      -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
-cmake --build "$work/build" -j "$(nproc)" >/dev/null
-cmake --install "$work/build" >/dev/null
+# A build tree of its own at a fixed place, so that the compiler cache serves
+# the next run; the installed files go to the scratch prefix.
+build="$root/build/install-check"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLAVIX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
 
 # Fonts and Graphviz serve the reference host and the tool only: the library
 # itself must not need them.
