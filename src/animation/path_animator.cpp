@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <ranges>
 #include <utility>
 
 #include "animation/path_geometry.h"
@@ -11,6 +10,20 @@
 namespace Kel::PathAnimation {
 
 namespace {
+
+// The first k in [first, last) for which `holds` is false, `holds` being
+// true up to some k and false after it. Written out rather than through a
+// ranges algorithm over an iota view, which not every compiler we build
+// with (clang 14 over libstdc++ 12, used for fuzzing) accepts.
+template <class Predicate>
+std::size_t PartitionPoint(std::size_t first, std::size_t last, Predicate holds) {
+    while (first < last) {
+        const std::size_t middle = first + (last - first) / 2;
+        if (holds(middle)) first = middle + 1;
+        else last = middle;
+    }
+    return first;
+}
 
 constexpr const char* kTotalTimeNotPositive = "TotalTime must be greater than zero";
 constexpr const char* kTimeScaleNotPositive = "TimeScale must be greater than zero";
@@ -205,25 +218,14 @@ std::vector<std::int32_t> TPathAnimator::GetCrossedWaypoints(double FromProgress
     // range is found by bisection rather than by testing every waypoint.
     if (e1 > e0) {
         // k = 1..n with e0 < b(k) <= e1, ascending.
-        auto ks = std::views::iota(std::size_t{1}, count + 1);
-        const auto from = std::ranges::partition_point(
-            ks, [&](std::size_t k) { return WaypointProgress(k) <= e0; });
-        const auto to = std::ranges::partition_point(
-            ks, [&](std::size_t k) { return WaypointProgress(k) <= e1; });
-        for (auto k = from; k != to; ++k) {
-            crossed.push_back(static_cast<std::int32_t>(*k));
-        }
+        const std::size_t from = PartitionPoint(1, count + 1, [&](std::size_t k) { return WaypointProgress(k) <= e0; });
+        const std::size_t to = PartitionPoint(1, count + 1, [&](std::size_t k) { return WaypointProgress(k) <= e1; });
+        for (std::size_t k = from; k < to; ++k) crossed.push_back(static_cast<std::int32_t>(k));
     } else {
         // k = n-1..0 with e1 <= b(k) < e0, descending.
-        auto ks = std::views::iota(std::size_t{0}, count);
-        const auto from = std::ranges::partition_point(
-            ks, [&](std::size_t k) { return WaypointProgress(k) < e1; });
-        const auto to = std::ranges::partition_point(
-            ks, [&](std::size_t k) { return WaypointProgress(k) < e0; });
-        for (auto k = to; k != from;) {
-            --k;
-            crossed.push_back(static_cast<std::int32_t>(*k));
-        }
+        const std::size_t from = PartitionPoint(0, count, [&](std::size_t k) { return WaypointProgress(k) < e1; });
+        const std::size_t to = PartitionPoint(0, count, [&](std::size_t k) { return WaypointProgress(k) < e0; });
+        for (std::size_t k = to; k > from;) crossed.push_back(static_cast<std::int32_t>(--k));
     }
     return crossed;
 }
