@@ -117,7 +117,7 @@ private:
         }
         TJsonValue* target = Target();
         *target = std::move(empty);
-        fFrames.push_back(TFrame{target});
+        fFrames.push_back(TFrame{target, nullptr, {}, nullptr});
         return true;
     }
 
