@@ -20,8 +20,6 @@ void TCancellation::Cancel(const std::string& reason) {
     fCancelled = true;
 }
 
-bool TCancellation::Cancelled() const { return fCancelled || TClock::now() >= fDeadline; }
-
 void TCancellation::ThrowIfCancelled() const {
     if (fCancelled) {
         std::lock_guard guard(fLock);

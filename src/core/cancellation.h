@@ -40,7 +40,6 @@ public:
     TCancellation& operator=(const TCancellation&) = delete;
 
     void Cancel(const std::string& reason);
-    bool Cancelled() const;
     // Raises EKELCancelled when cancelled or past the deadline.
     void ThrowIfCancelled() const;
 

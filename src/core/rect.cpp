@@ -35,6 +35,18 @@ TKELRect TKELRect::Intersect(const TKELRect& a, const TKELRect& b) noexcept {
     return r;
 }
 
+TKELRect TKELRect::ExtentOf(std::span<const TKELPto> points) noexcept {
+    if (points.empty()) return EmptyRect();
+    TKELRect r(points[0].bX, points[0].bY, points[0].bX, points[0].bY);
+    for (const auto& p : points) {
+        r.Left = std::min(r.Left, p.bX);
+        r.Top = std::min(r.Top, p.bY);
+        r.Right = std::max(r.Right, p.bX);
+        r.Bottom = std::max(r.Bottom, p.bY);
+    }
+    return r;
+}
+
 TKELRect TKELRect::Union(const TKELRect& a, const TKELRect& b) noexcept {
     TKELRect r;
     UnionRect(r, a, b);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "core/export.h"
@@ -58,6 +59,9 @@ struct LAVIX_API TKELRect {
     static bool UnionRect(TKELRect& result, const TKELRect& a, const TKELRect& b) noexcept;
     static TKELRect Intersect(const TKELRect& a, const TKELRect& b) noexcept;
     static TKELRect Union(const TKELRect& a, const TKELRect& b) noexcept;
+    // The smallest rectangle holding every point (edges included);
+    // EmptyRect() when there is none.
+    static TKELRect ExtentOf(std::span<const TKELPto> points) noexcept;
     TKELRect operator*(const TKELRect& r) const noexcept { return Intersect(*this, r); }
     TKELRect operator+(const TKELRect& r) const noexcept { return Union(*this, r); }
 

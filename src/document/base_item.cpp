@@ -244,17 +244,8 @@ void TLVXBaseItem::UpdateBounds() {
         fBoundsRect = spanOf(fPoints[0], fPoints[1]);
     } else if (fItemType == TKELItemType::itDim && fPoints.size() >= 6) {
         fBoundsRect = spanOf(fPoints[4], fPoints[5]);
-    } else if (fPoints.empty()) {
-        fBoundsRect = TKELRect::EmptyRect();
     } else {
-        TKELRect r(fPoints[0].bX, fPoints[0].bY, fPoints[0].bX, fPoints[0].bY);
-        for (const auto& p : fPoints) {
-            r.Left = std::min(r.Left, p.bX);
-            r.Top = std::min(r.Top, p.bY);
-            r.Right = std::max(r.Right, p.bX);
-            r.Bottom = std::max(r.Bottom, p.bY);
-        }
-        fBoundsRect = r;
+        fBoundsRect = TKELRect::ExtentOf(fPoints);
     }
 }
 

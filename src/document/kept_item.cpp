@@ -69,20 +69,7 @@ void TLVXKeptItem::ReadData(std::int32_t version, Persistence::TKELReader& r, Ty
     UpdateBounds();
 }
 
-void TLVXKeptItem::UpdateBounds() {
-    if (fPoints.empty()) {
-        fBoundsRect = Types::TKELRect::EmptyRect();
-        return;
-    }
-    Types::TKELRect r(fPoints[0].bX, fPoints[0].bY, fPoints[0].bX, fPoints[0].bY);
-    for (const auto& p : fPoints) {
-        r.Left = std::min(r.Left, p.bX);
-        r.Top = std::min(r.Top, p.bY);
-        r.Right = std::max(r.Right, p.bX);
-        r.Bottom = std::max(r.Bottom, p.bY);
-    }
-    fBoundsRect = r;
-}
+void TLVXKeptItem::UpdateBounds() { fBoundsRect = Types::TKELRect::ExtentOf(fPoints); }
 
 Types::TKELBase TLVXKeptItem::CenterPoint() const {
     // Halved before adding, so that coordinates near the range's ends do

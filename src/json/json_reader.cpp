@@ -50,7 +50,8 @@ public:
     bool key(std::string& name) {
         TFrame& frame = fFrames.back();
         TMembers& members = frame.value->get_ref<TObject&>();
-        frame.key = name;
+        // Only a caller that looks at numbers needs to know their key.
+        if (fOptions.onInexactNumber) frame.key = name;
         frame.slot = Existing(frame, members, name);
         if (!frame.slot) {
             if (frame.index) frame.index->emplace(name, members.size());
@@ -74,7 +75,7 @@ private:
     struct TFrame {
         TJsonValue* value;
         TJsonValue* slot = nullptr;  // where the next member's value goes
-        std::string key;
+        std::string key;  // kept only for onInexactNumber
         std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
     };
 

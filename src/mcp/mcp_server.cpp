@@ -129,9 +129,7 @@ std::string TLVXMCPServer::ProtocolVersion() const {
 void TLVXMCPServer::Start() {
     if (fActive) return;
     const std::string address = Text::Trim(fBindAddress);
-    const bool local = Text::SameText(address, "127.0.0.1") || Text::SameText(address, "localhost") ||
-                       Text::SameText(address, "::1");
-    if (!local && Text::Trim(fAuthToken).empty())
+    if (!IsLoopbackAddress(address) && Text::Trim(fAuthToken).empty())
         throw EMCPError("AuthToken is required when the MCP server is not bound to localhost");
     if (fTools.empty()) RegisterDefaultTools();
     fToolListCache = BuildToolList();

@@ -125,6 +125,8 @@ public:
     static TJsonValue BuildToolOutputSchema(const std::string& name);
 
     // ------------------------------------------------------- request handling
+    // "127.0.0.1", "localhost" or "::1", trimmed, in any case.
+    static bool IsLoopbackAddress(const std::string& address);
     bool IsOriginAllowed(const std::string& origin) const;
     bool IsHostAllowed(const std::string& host) const;
     bool IsAuthorized(const std::string& authorization) const;

@@ -56,6 +56,12 @@ bool IsLoopbackName(std::string_view host) {
 
 }  // namespace
 
+bool TLVXMCPServer::IsLoopbackAddress(const std::string& address) {
+    const std::string trimmed = Text::Trim(address);
+    return Text::SameText(trimmed, "127.0.0.1") || Text::SameText(trimmed, "localhost") ||
+           Text::SameText(trimmed, "::1");
+}
+
 bool TLVXMCPServer::IsOriginAllowed(const std::string& origin) const {
     if (origin.empty()) return true;
     const std::string port = std::to_string(fPort);
@@ -71,9 +77,7 @@ bool TLVXMCPServer::IsHostAllowed(const std::string& hostHeader) const {
     // Browsers always send Host; a request without one is no rebinding attempt.
     if (host.empty()) return true;
     if (InSemicolonList(fAllowedHosts, host)) return true;
-    const std::string address = Text::Trim(fBindAddress);
-    const bool loopback = Text::SameText(address, "127.0.0.1") || Text::SameText(address, "localhost") ||
-                          Text::SameText(address, "::1");
+    const bool loopback = IsLoopbackAddress(fBindAddress);
     // A server on another address is reached under names only its operator
     // knows; it is guarded by its token, and by --allow-host when given.
     if (!loopback) return Text::Trim(fAllowedHosts).empty();

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace Kel;
+using HostTest::ExpectRefused;
 using Kel::Host::THostLabel;
 using json = nlohmann::ordered_json;
 
@@ -93,17 +94,6 @@ TEST(HostBadJson, MissingKeysStillReadAsDefaults) {
 }
 
 std::vector<std::uint8_t> SampleBinary() { return HostTest::MakeSample()->ToBinary(); }
-
-void ExpectRefused(std::vector<std::uint8_t> bytes, const std::string& what, const char* message = "") {
-    THostLabel doc;
-    try {
-        doc.ReadBinary(bytes);
-        ADD_FAILURE() << what << ": accepted";
-    } catch (const EKELError& e) {
-        EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << what << ": " << e.what();
-    }
-    EXPECT_EQ(doc.GetItemsCount(), 0) << what;
-}
 
 TEST(HostBadBinary, EveryTruncationIsRefused) {
     const auto good = SampleBinary();

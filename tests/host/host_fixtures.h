@@ -26,6 +26,20 @@ namespace HostTest {
 
 using Kel::Host::THostLabel;
 
+// Binary bytes a fresh document refuses with an error whose text holds
+// `message`, taking no item in.
+inline void ExpectRefused(const std::vector<std::uint8_t>& bytes, const std::string& what,
+                          const std::string& message = "") {
+    THostLabel doc;
+    try {
+        doc.ReadBinary(bytes);
+        ADD_FAILURE() << what << ": accepted";
+    } catch (const Kel::EKELError& e) {
+        EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << what << ": " << e.what();
+    }
+    EXPECT_EQ(doc.GetItemsCount(), 0) << what;
+}
+
 // Drawing mode in centimetres, two layers (the second hidden), a line, a
 // polyline with both terminators, a point and a line on the hidden layer.
 inline std::unique_ptr<THostLabel> MakeSample() {

@@ -20,10 +20,12 @@
 #include "json/base64.h"
 #include "json/json.h"
 #include "persistence/binary_stream.h"
+#include "host_fixtures.h"
 
 namespace {
 
 using namespace Kel;
+using HostTest::ExpectRefused;
 using Kel::Host::THostLabel;
 using Types::TKELItemType;
 using json = nlohmann::ordered_json;
@@ -291,17 +293,6 @@ std::vector<std::uint8_t> RecordOf(const Base::TLVXBaseItem& item) {
     Persistence::TKELWriter w;
     item.WriteData(w);
     return std::move(w).Release();
-}
-
-void ExpectRefused(const std::vector<std::uint8_t>& bytes, const std::string& what, const std::string& message) {
-    THostLabel doc;
-    try {
-        doc.ReadBinary(bytes);
-        ADD_FAILURE() << what << ": accepted";
-    } catch (const EKELError& e) {
-        EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << what << ": " << e.what();
-    }
-    EXPECT_EQ(doc.GetItemsCount(), 0) << what;
 }
 
 TEST(HostKeptKinds, DamagedBinaryRecordsAreRefusedClearly) {

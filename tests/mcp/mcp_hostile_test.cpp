@@ -1,10 +1,7 @@
 // The server under hostile requests: each row is something that once
 // crashed, froze or bloated a running server. After every one the server
 // must still answer a normal request promptly.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -42,34 +39,6 @@ std::string Batch(const std::string& element, std::size_t count) {
     std::string text = "[";
     for (std::size_t i = 0; i < count; ++i) text += (i ? "," : "") + element;
     return text + "]";
-}
-
-int Connect(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-void SendText(int fd, const std::string& text) { (void)::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
-
-// What the server sent on the connection until it closed it or `quietMs` passed.
-std::string Drain(int fd, int quietMs) {
-    std::string received;
-    char buffer[4096];
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, quietMs) <= 0) return received + "[silent]";
-        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
-        if (n <= 0) return received + "[closed]";
-        received.append(buffer, static_cast<std::size_t>(n));
-    }
 }
 
 class Hostile : public ServerFixture {
@@ -241,12 +210,12 @@ TEST_F(Hostile, TricklingAndIdleConnectionsHoldNoWorker) {
     // and then and never finishing its request.
     std::vector<int> slow;
     for (int i = 0; i < 200; ++i) {
-        const int fd = Connect(server.Port());
+        const int fd = ConnectTo(server.Port());
         ASSERT_GE(fd, 0);
         slow.push_back(fd);
     }
     for (int round = 0; round < 3; ++round) {
-        for (int fd : slow) SendText(fd, round == 0 ? "P" : "O");
+        for (int fd : slow) SendAll(fd, round == 0 ? "P" : "O");
         ExpectAlive();
     }
     for (int fd : slow) ::close(fd);
@@ -274,14 +243,14 @@ TEST_F(Listener, ARequestMustArriveWholeWithinItsDeadline) {
     limits.requestDeadline = std::chrono::milliseconds(300);
     limits.idleTimeout = std::chrono::milliseconds(200);
     StartWith(limits);
-    const int trickling = Connect(port);
-    const int idle = Connect(port);
+    const int trickling = ConnectTo(port);
+    const int idle = ConnectTo(port);
     const auto start = TClock::now();
-    SendText(trickling, "POST /x HTTP/1.1\r\nHost: a\r\n");
+    SendAll(trickling, "POST /x HTTP/1.1\r\nHost: a\r\n");
     std::string received;
     // Each byte would have reset a read timer; it must not reset the deadline.
     for (int i = 0; i < 10 && received.empty(); ++i) {
-        SendText(trickling, "X");
+        SendAll(trickling, "X");
         pollfd p{trickling, POLLIN, 0};
         if (::poll(&p, 1, 100) > 0) received = Drain(trickling, 200);
     }
@@ -298,8 +267,8 @@ TEST_F(Listener, ConnectionsOfOnePeerAreBounded) {
     limits.maxConnectionsPerPeer = 3;
     StartWith(limits);
     std::vector<int> open;
-    for (int i = 0; i < 3; ++i) open.push_back(Connect(port));
-    const int extra = Connect(port);
+    for (int i = 0; i < 3; ++i) open.push_back(ConnectTo(port));
+    const int extra = ConnectTo(port);
     const std::string refused = Drain(extra, 1000);
     EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused;
     EXPECT_NE(refused.find(R"({"error":"Too many connections"})"), std::string::npos);

@@ -65,6 +65,12 @@ inline TReply SendOn(int port, const std::string& method, const std::string& pat
 // Bytes written on one connection as they are; returns what came back
 // until the server closed the connection or fell silent.
 std::string RawExchange(int port, const std::string& bytes, int quietMs = 500);
+// The pieces of it, for tests that hold connections open: a loopback
+// connection (-1 when refused), bytes sent whole, and what arrives until
+// the server closes ("[closed]" appended) or is quiet for quietMs ("[silent]").
+int ConnectTo(int port);
+void SendAll(int fd, const std::string& bytes);
+std::string Drain(int fd, int quietMs);
 
 // Builds a modern (2026-07-28) request with its matching headers.
 struct TModern {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "svg/ex_svg.h"
+#include "support/locale_guard.h"
 
 namespace {
 
@@ -15,32 +16,8 @@ using Kel::Types::TKELineType;
 using Kel::Types::TKELUnits;
 using Kel::Utils::TExSVG;
 
-// Restores the C and C++ global locales however the test ends.
-class TLocaleGuard {
-public:
-    TLocaleGuard() : fCxx(std::locale()) {
-        const char* c = std::setlocale(LC_ALL, nullptr);
-        fC = c ? c : "C";
-    }
-    ~TLocaleGuard() {
-        std::setlocale(LC_ALL, fC.c_str());
-        std::locale::global(fCxx);
-    }
-    TLocaleGuard(const TLocaleGuard&) = delete;
-    TLocaleGuard& operator=(const TLocaleGuard&) = delete;
-
-private:
-    std::string fC;
-    std::locale fCxx;
-};
-
-// A C++ locale whose numbers use a comma and group thousands, built in the test so
-// that it exists on every machine.
-struct TCommaDecimal : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
+using LavixTestSupport::TCommaDecimal;
+using LavixTestSupport::TLocaleGuard;
 
 // Every number-writing function once, with values that need decimals and thousands.
 void ExpectDotDecimals() {

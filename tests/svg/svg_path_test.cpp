@@ -9,6 +9,7 @@
 
 #include "svg/ex_svg.h"
 #include "svg/svg_path.h"
+#include "support/locale_guard.h"
 
 namespace {
 
@@ -113,34 +114,12 @@ TEST(SvgPathWriter, DefaultNumbersAreWholeOrTwoDecimals) {
     EXPECT_EQ(rotations.Data(), "A 1,1 0 0,0 0,0 A 1,1 90 0,0 0,0");
 }
 
-// Restores the C and C++ global locales however the test ends.
-class LocaleGuard {
-public:
-    LocaleGuard() : fCxx(std::locale()) {
-        const char* c = std::setlocale(LC_ALL, nullptr);
-        fC = c ? c : "C";
-    }
-    ~LocaleGuard() {
-        std::setlocale(LC_ALL, fC.c_str());
-        std::locale::global(fCxx);
-    }
-    LocaleGuard(const LocaleGuard&) = delete;
-    LocaleGuard& operator=(const LocaleGuard&) = delete;
-
-private:
-    std::string fC;
-    std::locale fCxx;
-};
-
-struct CommaDecimal : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
+using LavixTestSupport::TCommaDecimal;
+using LavixTestSupport::TLocaleGuard;
 
 TEST(SvgPathWriter, ACommaLocaleChangesNeitherNumbersNorSeparators) {
-    LocaleGuard guard;
-    std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    TLocaleGuard guard;
+    std::locale::global(std::locale(std::locale::classic(), new TCommaDecimal));
     // Whichever of the usual comma locales the machine has; the C++ one above
     // is there in any case.
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"})

@@ -42,15 +42,7 @@ Types::TKELAngle QuarterTurn(int dx, int dy) {
 
 void TLVXBaseLink::UpdateBounds() {
     if (!fOwner->IsReading()) RefreshEnds();
-    const auto path = PathPoints();
-    Types::TKELRect r(path[0].bX, path[0].bY, path[0].bX, path[0].bY);
-    for (const auto& p : path) {
-        r.Left = std::min(r.Left, p.bX);
-        r.Top = std::min(r.Top, p.bY);
-        r.Right = std::max(r.Right, p.bX);
-        r.Bottom = std::max(r.Bottom, p.bY);
-    }
-    fBoundsRect = r;
+    fBoundsRect = Types::TKELRect::ExtentOf(PathPoints());
 }
 
 void TLVXBaseLink::CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY, std::int64_t& maxY) const {
