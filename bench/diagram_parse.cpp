@@ -81,15 +81,15 @@ void ParseMermaid(benchmark::State& aState) {
 
 void WriteTexts(const std::filesystem::path& aDir) {
     for (const int n : {2500, 5000, 10000, 20000}) {
-        LavixBench::WriteText(aDir, "flowchart-" + std::to_string(n) + ".mmd", Flowchart(n));
-        LavixBench::WriteText(aDir, "sequence-" + std::to_string(n) + ".mmd", Sequence(n));
+        Kel::Bench::WriteText(aDir, "flowchart-" + std::to_string(n) + ".mmd", Flowchart(n));
+        Kel::Bench::WriteText(aDir, "sequence-" + std::to_string(n) + ".mmd", Sequence(n));
     }
-    LavixBench::WriteText(aDir, "mindmap-5000.mmd", MindMap(5000));
+    Kel::Bench::WriteText(aDir, "mindmap-5000.mmd", MindMap(5000));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return LavixBench::BenchmarkOrWriteTexts(argc, argv, WriteTexts); }
+int main(int argc, char** argv) { return Kel::Bench::BenchmarkOrWriteTexts(argc, argv, WriteTexts); }
 
 BENCHMARK(ParseMermaid<Flowchart>)->Name("flowchart")->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -53,9 +53,9 @@ BENCHMARK(BM_PlantUMLActivity)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark:
 
 void WriteTexts(const std::filesystem::path& aDir) {
     for (const int n : {1000, 2000, 4000})
-        LavixBench::WriteText(aDir, "activity-" + std::to_string(n) + ".puml", ActivityDiagram(n));
+        Kel::Bench::WriteText(aDir, "activity-" + std::to_string(n) + ".puml", ActivityDiagram(n));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return LavixBench::BenchmarkOrWriteTexts(argc, argv, WriteTexts); }
+int main(int argc, char** argv) { return Kel::Bench::BenchmarkOrWriteTexts(argc, argv, WriteTexts); }

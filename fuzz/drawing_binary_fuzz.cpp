@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (doc.GetItemsCount() != 0) std::abort();
         return 0;
     }
-    LavixFuzz::CheckLoadedDrawing(doc);
+    Kel::Fuzz::CheckLoadedDrawing(doc);
     Kel::Host::THostLabel fromJson;
     try {
         fromJson.ReadJsonText(doc.ToJsonText(true));

@@ -8,7 +8,7 @@
 
 #include "host/host_document.h"
 
-namespace LavixFuzz {
+namespace Kel::Fuzz {
 
 inline void CheckLoadedDrawing(Kel::Host::THostLabel& doc) {
     const auto bytes = doc.ToBinary();
@@ -18,4 +18,4 @@ inline void CheckLoadedDrawing(Kel::Host::THostLabel& doc) {
     (void)doc.RenderSVG();
 }
 
-}  // namespace LavixFuzz
+}  // namespace Kel::Fuzz

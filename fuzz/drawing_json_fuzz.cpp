@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (doc.GetItemsCount() != 0) std::abort();
         return 0;
     }
-    LavixFuzz::CheckLoadedDrawing(doc);
+    Kel::Fuzz::CheckLoadedDrawing(doc);
     return 0;
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace LavixBench {
+namespace Kel::Bench {
 
 inline void WriteText(const std::filesystem::path& aDir, const std::string& aName, const std::string& aText) {
     const std::filesystem::path path = aDir / aName;
@@ -46,4 +46,4 @@ inline int BenchmarkOrWriteTexts(int argc, char** argv, TextWriter aWrite) {
     return 0;
 }
 
-}  // namespace LavixBench
+}  // namespace Kel::Bench

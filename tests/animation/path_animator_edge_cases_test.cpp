@@ -14,7 +14,7 @@
 namespace {
 
 using namespace Kel::PathAnimation;
-using namespace segments;
+using namespace Kel::Testing::Segments;
 
 constexpr double kPi = std::numbers::pi;
 const double kHalfSqrt200 = std::sqrt(200.0) / 2.0;  // 10·cos 45°

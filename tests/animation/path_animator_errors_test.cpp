@@ -14,7 +14,7 @@
 namespace {
 
 using namespace Kel::PathAnimation;
-using namespace segments;
+using namespace Kel::Testing::Segments;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 

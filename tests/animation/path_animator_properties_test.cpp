@@ -25,7 +25,7 @@ void PrintTo(TPathType type, std::ostream* out) {
 namespace {
 
 using namespace Kel::PathAnimation;
-using namespace segments;
+using namespace Kel::Testing::Segments;
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kSeedsPerType = 20;

@@ -13,7 +13,7 @@
 namespace {
 
 using namespace Kel::PathAnimation;
-using namespace segments;
+using namespace Kel::Testing::Segments;
 
 constexpr double kPi = std::numbers::pi;
 constexpr TPathEasing kAllEasings[] = {TPathEasing::peLinear, TPathEasing::peEaseIn,

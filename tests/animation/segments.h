@@ -3,7 +3,7 @@
 #include "animation/path_types.h"
 
 // Short constructors for the segments the tests build paths from.
-namespace segments {
+namespace Kel::Testing::Segments {
 
 using Kel::PathAnimation::TPathSegment;
 using Kel::PathAnimation::TPoint2D;
@@ -56,4 +56,4 @@ inline TPathSegment StraightBezier(TPoint2D p0, TPoint2D p3) {
                   {p0.X + 2.0 * (p3.X - p0.X) / 3.0, p0.Y + 2.0 * (p3.Y - p0.Y) / 3.0}, p3);
 }
 
-}  // namespace segments
+}  // namespace Kel::Testing::Segments

@@ -300,13 +300,13 @@ TEST_F(BarcodeTool, SvgHasTheQuietZonesAndScans) {
         const std::string render = "rsvg-convert --dpi-x 254 --dpi-y 254 -o '" + (dir / "symbol.png").string() +
                                    "' '" + (dir / "symbol.svg").string() + "'";
         ASSERT_EQ(std::system(render.c_str()), 0);
-        const auto image = BarcodeItemsTest::ReadPngGrey((dir / "symbol.png").string());
+        const auto image = Kel::Testing::BarcodeItems::ReadPngGrey((dir / "symbol.png").string());
         ASSERT_EQ(image.Error, "");
-        Kel::Barcodes::Testing::TDecodeOptions options;
+        Kel::Testing::Barcodes::TDecodeOptions options;
         options.Formats = c.format;
         options.Pure = false;
-        const auto result = Kel::Barcodes::Testing::DecodeGrey(image.Width, image.Height, image.Pixels, options);
-        EXPECT_TRUE(result.Ok) << Kel::Barcodes::Testing::Describe(result);
+        const auto result = Kel::Testing::Barcodes::DecodeGrey(image.Width, image.Height, image.Pixels, options);
+        EXPECT_TRUE(result.Ok) << Kel::Testing::Barcodes::Describe(result);
         EXPECT_EQ(result.Text, c.text);
     }
 }

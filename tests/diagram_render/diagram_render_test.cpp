@@ -27,7 +27,7 @@ using Kel::Base::TLVXBaseFlow;
 using Kel::F2d::TKELFlowType;
 using Kel::F2d::TLVXBaseLink;
 using Kel::Types::TKELTermType;
-using namespace DiagramRender;
+using namespace Kel::Testing::DiagramRender;
 
 template <class T>
 std::vector<T*> ItemsOf(const Kel::Base::TLVXBaseLabel& document) {

@@ -11,7 +11,7 @@
 #include "diagrams/diagram_parse.h"
 #include "host/diagram_loader.h"
 
-namespace DiagramRender {
+namespace Kel::Testing::DiagramRender {
 
 using namespace Kel::Diagramparsers;
 
@@ -82,7 +82,7 @@ bool RendersWithRsvg(const std::string& svg, const std::string& pngPath) {
     return rc == 0 && png.gcount() == 8 && signature[1] == 'P' && signature[2] == 'N' && signature[3] == 'G';
 }
 
-}  // namespace DiagramRender
+}  // namespace Kel::Testing::DiagramRender
 
 // Graphviz 2.43 keeps a few hundred bytes of a layout with a labelled edge
 // that dot turned round; LeakSanitizer is told to pass over its allocations

@@ -11,7 +11,7 @@
 #include "diagrams/diagram_model.h"
 #include "host/host_document.h"
 
-namespace DiagramRender {
+namespace Kel::Testing::DiagramRender {
 
 struct TLoaded {
     std::unique_ptr<Kel::Host::THostLabel> document;
@@ -37,4 +37,4 @@ std::vector<TSvgElement> ParseSvg(const std::string& svg);
 // Renders the SVG with rsvg-convert; true when it exits cleanly with a PNG.
 bool RendersWithRsvg(const std::string& svg, const std::string& pngPath);
 
-}  // namespace DiagramRender
+}  // namespace Kel::Testing::DiagramRender

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace mermaid_test;
+using namespace Kel::Testing::Mermaid;
 namespace fs = std::filesystem;
 
 // Files of up to this many nodes and events list them in full.

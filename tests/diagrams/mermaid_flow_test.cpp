@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace mermaid_test;
+using namespace Kel::Testing::Mermaid;
 
 class MermaidFlowLines : public ::testing::TestWithParam<TModelCase> {};
 

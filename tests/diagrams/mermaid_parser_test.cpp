@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace mermaid_test;
+using namespace Kel::Testing::Mermaid;
 
 TEST(MermaidFrontMatter, ClosedFrontMatterIsSkipped) {
     const auto model = ParseMermaid("\n  \n---\ntitle: Ignored\nconfig:\n  theme: dark\n---\nflowchart LR\nA --> B");

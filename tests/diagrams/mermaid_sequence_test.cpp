@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace mermaid_test;
+using namespace Kel::Testing::Mermaid;
 
 struct TSequenceCase {
     const char* Lines;  // after the "sequenceDiagram" header

@@ -17,7 +17,7 @@
 #include "diagrams/diagram_model.h"
 #include "diagrams/mermaid_parser.h"
 
-namespace mermaid_test {
+namespace Kel::Testing::Mermaid {
 
 using namespace Kel::Diagramparsers;
 
@@ -122,4 +122,4 @@ inline void ExpectModel(const TModelCase& aCase) {
     EXPECT_EQ(DiagnosticsOf(*model), aCase.Diagnostics);
 }
 
-}  // namespace mermaid_test
+}  // namespace Kel::Testing::Mermaid

@@ -49,7 +49,7 @@ TEST(PlantUMLCorpus, EveryFileGivesItsExpectedModel) {
         ASSERT_TRUE(fs::exists(expected)) << "missing " << expected;
         // Through the public entry point, so the format is detected too.
         const auto model = KELParseDiagram(ReadFile(file), TKELDiagramFormat::dgAuto);
-        EXPECT_TRUE(plantuml_test::MatchesSummary(*model, ExpectedLines(expected)));
+        EXPECT_TRUE(Kel::Testing::PlantUml::MatchesSummary(*model, ExpectedLines(expected)));
     }
 }
 

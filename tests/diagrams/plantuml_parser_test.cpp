@@ -11,9 +11,9 @@
 namespace {
 
 using namespace Kel::Diagramparsers;
-using plantuml_test::MatchesSummary;
-using plantuml_test::RunCases;
-using plantuml_test::TCase;
+using Kel::Testing::PlantUml::MatchesSummary;
+using Kel::Testing::PlantUml::RunCases;
+using Kel::Testing::PlantUml::TCase;
 
 TEST(PlantUMLActivity, PendingEdgesAndBlocks) {
     // clang-format off
@@ -222,7 +222,7 @@ TEST(PlantUMLParse, ThreadsParseAtOnce) {
     for (const std::string& text : texts) {
         TLVXDiagramModel model;
         TLVXPlantUMLParser().Parse(text, model);
-        expected.push_back(plantuml_test::Summarize(model));
+        expected.push_back(Kel::Testing::PlantUml::Summarize(model));
     }
     std::vector<int> mismatches(4, 0);
     std::vector<std::thread> threads;
@@ -232,7 +232,7 @@ TEST(PlantUMLParse, ThreadsParseAtOnce) {
                 const std::size_t i = static_cast<std::size_t>(round + t) % texts.size();
                 TLVXDiagramModel model;
                 TLVXPlantUMLParser().Parse(texts[i], model);
-                if (plantuml_test::Summarize(model) != expected[i]) ++mismatches[static_cast<std::size_t>(t)];
+                if (Kel::Testing::PlantUml::Summarize(model) != expected[i]) ++mismatches[static_cast<std::size_t>(t)];
             }
         });
     }

@@ -11,8 +11,8 @@
 namespace {
 
 using namespace Kel::Diagramparsers;
-using plantuml_test::RunCases;
-using plantuml_test::TCase;
+using Kel::Testing::PlantUml::RunCases;
+using Kel::Testing::PlantUml::TCase;
 
 TEST(PlantUMLStructure, DeclarationsAndRelations) {
     // clang-format off

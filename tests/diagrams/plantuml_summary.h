@@ -16,12 +16,12 @@
 #include "diagrams/plantuml_parser.h"
 #include "mermaid_test_support.h"
 
-namespace plantuml_test {
+namespace Kel::Testing::PlantUml {
 
 using namespace Kel::Diagramparsers;
 
 // Line breaks show as "\n", as in the Mermaid tests.
-inline std::string Quoted(const std::string& aText) { return "\"" + mermaid_test::Shown(aText) + "\""; }
+inline std::string Quoted(const std::string& aText) { return "\"" + Kel::Testing::Mermaid::Shown(aText) + "\""; }
 
 // Lines: kind, direction, title, counts, then one per node, edge,
 // participant and event, and one per diagnostic ("diag CODE line").
@@ -128,4 +128,4 @@ inline void RunCases(const std::vector<TCase>& aCases) {
     }
 }
 
-}  // namespace plantuml_test
+}  // namespace Kel::Testing::PlantUml

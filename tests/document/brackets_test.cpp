@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace LavixTest;
+using namespace Kel::Testing;
 using Types::TKEChange;
 using Types::TKEDestUpdate;
 using Types::TKELItemType;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace LavixTest;
+using namespace Kel::Testing;
 
 TEST(Creation, KindsTheHostLeavesOutAreNotAvailableByName) {
     const std::int64_t flat[] = {0, 0, 1000, 1000};
@@ -29,7 +29,7 @@ TEST(Creation, KindsTheHostLeavesOutAreNotAvailableByName) {
     };
     for (const auto& c : cases) {
         TestDocument doc;
-        LavixTestSupport::ExpectNotAvailable(c.kind, [&] { c.create(doc); });
+        Kel::Testing::ExpectNotAvailable(c.kind, [&] { c.create(doc); });
         EXPECT_EQ(doc.GetItemsCount(), 0) << c.kind;
         EXPECT_TRUE(doc.IsUndoEmpty()) << c.kind;
     }

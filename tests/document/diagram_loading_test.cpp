@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace LavixTest;
+using namespace Kel::Testing;
 using Diagramparsers::TKELDiagramFormat;
 
 struct LoaderGuard {

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace LavixTest;
+using namespace Kel::Testing;
 using Types::TKEChange;
 using Types::TKEDestUpdate;
 using Types::TKELClear;

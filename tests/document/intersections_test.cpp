@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace LavixTest;
+using namespace Kel::Testing;
 using Types::TKELPto;
 using TShape = TItemGeometry::TShape;
 

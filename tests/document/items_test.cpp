@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace LavixTest;
+using namespace Kel::Testing;
 using Types::TKELPto;
 
 TEST(Items, DeletePointOnlyOnOpenEndedKinds) {

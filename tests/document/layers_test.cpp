@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace LavixTest;
+using namespace Kel::Testing;
 using Types::TKELayerOp;
 using Types::TKELayerOps;
 

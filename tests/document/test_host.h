@@ -10,7 +10,7 @@
 #include "document/base_label.h"
 #include "support/host_document.h"
 
-namespace LavixTest {
+namespace Kel::Testing {
 
 using namespace Kel;
 using namespace Kel::Base;
@@ -18,9 +18,9 @@ using Kel::Types::TKELItemType;
 
 // The host's items with a centre, which the engine leaves to the host.
 template <class Base>
-class Recorded : public LavixTestSupport::Unseen<Base> {
+class Recorded : public Kel::Testing::Unseen<Base> {
 public:
-    using LavixTestSupport::Unseen<Base>::Unseen;
+    using Kel::Testing::Unseen<Base>::Unseen;
     Types::TKELBase CenterPoint() const override {
         const auto& b = this->BoundsRect();
         return {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
@@ -47,9 +47,9 @@ public:
     explicit TestRect(TLVXBaseLabel* doc) : Recorded(doc, TKELItemType::itRectangle) {}
 };
 
-using TestPoint = LavixTestSupport::Unseen<TLVXBasePoint>;
+using TestPoint = Kel::Testing::Unseen<TLVXBasePoint>;
 
-class TestDocument : public LavixTestSupport::HostDocumentBase {
+class TestDocument : public Kel::Testing::HostDocumentBase {
 protected:
     TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
         switch (kind) {
@@ -83,4 +83,4 @@ private:
     Types::TKEDestUpdate fDest;
 };
 
-}  // namespace LavixTest
+}  // namespace Kel::Testing

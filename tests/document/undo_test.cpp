@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace LavixTest;
+using namespace Kel::Testing;
 using Types::TKELPto;
 using Types::TLavixOption;
 

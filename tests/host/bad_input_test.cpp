@@ -14,7 +14,7 @@
 namespace {
 
 using namespace Kel;
-using HostTest::ExpectRefused;
+using Kel::Testing::HostDocument::ExpectRefused;
 using Kel::Host::THostLabel;
 using json = nlohmann::ordered_json;
 
@@ -93,7 +93,7 @@ TEST(HostBadJson, MissingKeysStillReadAsDefaults) {
     EXPECT_EQ(doc.GetItem(1)->GetPoint(2).bX, 3000);
 }
 
-std::vector<std::uint8_t> SampleBinary() { return HostTest::MakeSample()->ToBinary(); }
+std::vector<std::uint8_t> SampleBinary() { return Kel::Testing::HostDocument::MakeSample()->ToBinary(); }
 
 TEST(HostBadBinary, EveryTruncationIsRefused) {
     const auto good = SampleBinary();
@@ -113,7 +113,7 @@ TEST(HostBadBinary, ForgedHeadersCountsAndTails) {
     ExpectRefused(patched(8, {0x0F, 0x27, 0, 0}), "version 9999", "version 9999");
     ExpectRefused(patched(8, {0, 0, 0, 0x80}), "negative version", "version");
     // The item count sits just before the item records, which end the file.
-    const std::size_t countAt = good.size() - HostTest::ItemRecordBytes(*HostTest::MakeSample()) - 4;
+    const std::size_t countAt = good.size() - Kel::Testing::HostDocument::ItemRecordBytes(*Kel::Testing::HostDocument::MakeSample()) - 4;
     ASSERT_EQ(good[countAt], 4);
     ExpectRefused(patched(countAt, {0xFF, 0xFF, 0xFF, 0x7F}), "item count beyond the file", "impossible count");
     ExpectRefused(patched(countAt, {0xFF, 0xFF, 0xFF, 0xFF}), "negative item count", "impossible count");
@@ -136,7 +136,7 @@ TEST(HostBadBinary, CoordinatesBeyondRangeAreRefused) {
 // Any single damaged byte either reads or is refused; the sanitizers watch
 // for anything worse.
 TEST(HostBadBinary, SingleByteDamageNeverCrashes) {
-    HostTest::ExpectByteDamageIsHarmless(SampleBinary(), 8, {0x00, 0x7F, 0xFF});
+    Kel::Testing::HostDocument::ExpectByteDamageIsHarmless(SampleBinary(), 8, {0x00, 0x7F, 0xFF});
 }
 
 }  // namespace

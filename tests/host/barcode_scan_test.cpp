@@ -13,9 +13,9 @@
 namespace {
 
 using namespace Kel;
-using Kel::Barcodes::Testing::DecodeGrey;
-using Kel::Barcodes::Testing::Describe;
-using Kel::Barcodes::Testing::TDecodeOptions;
+using Kel::Testing::Barcodes::DecodeGrey;
+using Kel::Testing::Barcodes::Describe;
+using Kel::Testing::Barcodes::TDecodeOptions;
 using Kel::Host::THostLabel;
 
 // The picture turned a quarter clockwise, so that a symbol the drawing
@@ -37,7 +37,7 @@ struct ScanCase {
 };
 
 TEST(HostBarcodes, SymbolsInARenderedDrawingScan) {
-    if (!HostTest::HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed";
+    if (!Kel::Testing::HostDocument::HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed";
     const std::vector<ScanCase> cases = {
         {"Code128", "Lavix-128",
          [](THostLabel& doc, const std::string& text) {
@@ -63,11 +63,11 @@ TEST(HostBarcodes, SymbolsInARenderedDrawingScan) {
             auto* item = c.make(doc, c.text);
             dynamic_cast<Base::TLVXBarcodeBox&>(*item).SetBarWidth(0.4);
             item->SetAngle(angle);
-            const auto image = HostTest::Render(doc.RenderSVG(), 10);
+            const auto image = Kel::Testing::HostDocument::Render(doc.RenderSVG(), 10);
             TDecodeOptions options;
             options.Formats = c.format;
             options.Pure = false;
-            const auto grey = HostTest::GreyOverWhite(image);
+            const auto grey = Kel::Testing::HostDocument::GreyOverWhite(image);
             const bool upright = angle == Types::TKELAngle::ag0;
             const auto result =
                 upright ? DecodeGrey(static_cast<int>(image.width), static_cast<int>(image.height), grey, options)

@@ -40,7 +40,7 @@ TEST(HostCreation, KindsNotBuiltYetFailOnlyWhenAskedFor) {
     for (const auto& c : cases) {
         THostLabel doc;
         doc.NewLine(0, 0, 1000, 1000);
-        LavixTestSupport::ExpectNotAvailable(c.kind, [&] { c.create(doc); });
+        Kel::Testing::ExpectNotAvailable(c.kind, [&] { c.create(doc); });
         EXPECT_EQ(doc.GetItemsCount(), 1) << c.kind;
         // The drawing goes on: the same document still creates and renders.
         doc.NewRectangle(0, 0, 1000, 1000);

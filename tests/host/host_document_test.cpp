@@ -15,7 +15,7 @@
 namespace {
 
 using namespace Kel;
-using HostTest::MakeSample;
+using Kel::Testing::HostDocument::MakeSample;
 using Kel::Host::THostLabel;
 namespace fs = std::filesystem;
 
@@ -71,7 +71,7 @@ TEST(HostCreation, HalfPairsAndMissingKindsAreRefusedClearly) {
 // Each format read back into a fresh document writes the same bytes again,
 // and a trip through the other format changes nothing either.
 TEST(HostFormats, RoundTripsAreLossless) {
-    const auto fromBinary = HostTest::ExpectLosslessTrips(*MakeSample());
+    const auto fromBinary = Kel::Testing::HostDocument::ExpectLosslessTrips(*MakeSample());
     EXPECT_EQ(fromBinary->GetItemsCount(), 4);
     EXPECT_EQ(fromBinary->GetUnits(), Types::TKELUnits::unCM);
     EXPECT_EQ(fromBinary->GetLayer(2)->GetName(), "Hidden");

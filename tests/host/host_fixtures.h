@@ -22,7 +22,7 @@
 #include "items/shapes/base_bezier.h"
 #include "items/shapes/base_rectangle.h"
 
-namespace HostTest {
+namespace Kel::Testing::HostDocument {
 
 using Kel::Host::THostLabel;
 
@@ -218,4 +218,4 @@ inline void ExpectByteDamageIsHarmless(const std::vector<std::uint8_t>& good, st
     }
 }
 
-}  // namespace HostTest
+}  // namespace Kel::Testing::HostDocument

@@ -18,9 +18,9 @@
 namespace {
 
 using namespace Kel;
-using HostTest::KindCase;
-using HostTest::KindCases;
-using HostTest::MakeOneOf;
+using Kel::Testing::HostDocument::KindCase;
+using Kel::Testing::HostDocument::KindCases;
+using Kel::Testing::HostDocument::MakeOneOf;
 using Kel::Host::THostLabel;
 
 TEST(HostKinds, EachKindIsCreatedOnTheActiveLayer) {
@@ -46,7 +46,7 @@ TEST(HostKinds, EachKindSurvivesBothFormats) {
     for (const auto& c : KindCases()) {
         SCOPED_TRACE(c.name);
         const auto doc = MakeOneOf(c);
-        const auto copy = HostTest::ExpectLosslessTrips(*doc);
+        const auto copy = Kel::Testing::HostDocument::ExpectLosslessTrips(*doc);
         // The summary tells the version read; the original was never read.
         auto expected = Host::DrawingSummary(*doc);
         expected.Set("version", std::int64_t{copy->GetReadedVer()});
@@ -74,13 +74,13 @@ TEST(HostKinds, EachKindPastesAsANewItem) {
 
 // The renderer draws the item inside its box and nothing elsewhere.
 TEST(HostKinds, EachKindRendersInsideItsBox) {
-    if (!HostTest::HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed";
+    if (!Kel::Testing::HostDocument::HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed";
     for (const auto& c : KindCases()) {
         SCOPED_TRACE(c.name);
         auto doc = MakeOneOf(c);
         const std::string svg = doc->RenderSVG();
         EXPECT_NE(svg.find(c.element), std::string::npos) << svg;
-        const HostTest::TImage image = HostTest::Render(svg);
+        const Kel::Testing::HostDocument::TImage image = Kel::Testing::HostDocument::Render(svg);
         ASSERT_EQ(image.width, 60u);
         ASSERT_EQ(image.height, 35u);
         std::size_t inside = 0;
@@ -103,13 +103,13 @@ TEST(HostKinds, DamagedRecordsOfEveryKindAreRefused) {
     THostLabel all;
     for (const auto& c : KindCases()) c.make(all);
     const auto good = all.ToBinary();
-    const std::size_t first = good.size() - HostTest::ItemRecordBytes(all);
+    const std::size_t first = good.size() - Kel::Testing::HostDocument::ItemRecordBytes(all);
     for (std::size_t n = first; n < good.size(); ++n) {
         THostLabel doc;
         EXPECT_THROW(doc.ReadBinary(std::span(good.data(), n)), EKELError) << n << " bytes";
         EXPECT_EQ(doc.GetItemsCount(), 0);
     }
-    HostTest::ExpectByteDamageIsHarmless(good, first, {0xFF});
+    Kel::Testing::HostDocument::ExpectByteDamageIsHarmless(good, first, {0xFF});
 }
 
 // The flow shape asks the document's text layout for its placements when

@@ -25,7 +25,7 @@
 namespace {
 
 using namespace Kel;
-using HostTest::ExpectRefused;
+using Kel::Testing::HostDocument::ExpectRefused;
 using Kel::Host::THostLabel;
 using Types::TKELItemType;
 using json = nlohmann::ordered_json;

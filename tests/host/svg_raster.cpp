@@ -11,7 +11,7 @@
 
 #include "host/file_io.h"
 
-namespace HostTest {
+namespace Kel::Testing::HostDocument {
 
 namespace fs = std::filesystem;
 
@@ -104,4 +104,4 @@ std::vector<std::uint8_t> GreyOverWhite(const TImage& image) {
     return grey;
 }
 
-}  // namespace HostTest
+}  // namespace Kel::Testing::HostDocument

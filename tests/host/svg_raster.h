@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace HostTest {
+namespace Kel::Testing::HostDocument {
 
 struct TImage {
     std::uint32_t width = 0;
@@ -22,4 +22,4 @@ TImage Render(const std::string& svg, int pixelsPerMm = 1);
 // 8-bit grey, the picture laid over white paper.
 std::vector<std::uint8_t> GreyOverWhite(const TImage& image);
 
-}  // namespace HostTest
+}  // namespace Kel::Testing::HostDocument

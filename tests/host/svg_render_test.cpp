@@ -10,14 +10,14 @@
 
 namespace {
 
-using HostTest::HaveRenderer;
-using HostTest::Render;
-using HostTest::TImage;
+using Kel::Testing::HostDocument::HaveRenderer;
+using Kel::Testing::HostDocument::Render;
+using Kel::Testing::HostDocument::TImage;
 using Kel::Host::THostLabel;
 
 TEST(HostSvg, RendererDrawsTheVisibleItemsWhereTheyAre) {
     if (!HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed";
-    auto doc = HostTest::MakeSample();
+    auto doc = Kel::Testing::HostDocument::MakeSample();
     const std::string svg = doc->RenderSVG();
     EXPECT_NE(svg.find("width=\"60mm\" height=\"35mm\" viewBox=\"0 0 60 35\""), std::string::npos) << svg;
     const TImage image = Render(svg);

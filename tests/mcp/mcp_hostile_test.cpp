@@ -10,7 +10,7 @@
 #include "mcp/http_listener.h"
 #include "mcp/mcp_test_support.h"
 
-namespace McpTest {
+namespace Kel::Testing::McpServer {
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -48,7 +48,7 @@ protected:
         server.RegisterTool("spin", "Works until cancelled", TJsonValue(),
                             [this](Kel::Base::TLVXBaseLabel& label, const TJsonValue&) -> TJsonValue {
                                 label.BeginUpdate();
-                                label.CreateItem<LavixTest::TestLine>();
+                                label.CreateItem<Kel::Testing::TestLine>();
                                 spinning = true;
                                 for (;;) {
                                     Kel::CheckCancelled();
@@ -304,4 +304,4 @@ TEST_F(Listener, MalformedFramingIsRefusedByTheReader) {
 }
 
 }  // namespace
-}  // namespace McpTest
+}  // namespace Kel::Testing::McpServer

@@ -5,7 +5,7 @@
 
 #include "mcp/mcp_test_support.h"
 
-namespace McpTest {
+namespace Kel::Testing::McpServer {
 namespace {
 
 class Listing : public ServerFixture {
@@ -57,4 +57,4 @@ TEST_F(Listing, AnswersAreTheDispatchedResponse) {
 }
 
 }  // namespace
-}  // namespace McpTest
+}  // namespace Kel::Testing::McpServer

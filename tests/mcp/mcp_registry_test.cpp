@@ -16,7 +16,7 @@ TJsonValue Call(TLVXMCPServer& server, TJsonValue params, bool modern = false) {
 }
 
 // Counts what the server does to the document around a call.
-class CountingDocument : public LavixTest::TestDocument {
+class CountingDocument : public Kel::Testing::TestDocument {
 public:
     int calls = 0;
 };

@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace McpTest {
+namespace Kel::Testing::McpServer {
 
 int ConnectTo(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -81,7 +81,7 @@ void ServerFixture::SetUp() {
                         [this](Kel::Base::TLVXBaseLabel& label, const TJsonValue& args) {
                             handlerThread = std::this_thread::get_id();
                             label.BeginUpdate();
-                            label.CreateItem<LavixTest::TestLine>();
+                            label.CreateItem<Kel::Testing::TestLine>();
                             ++changes;
                             return Kel::Mcp::MakeTextContent("added " + args.value("tag", std::string()), false);
                         });
@@ -94,4 +94,4 @@ void ServerFixture::StartServer() { server.Start(); }
 
 void ServerFixture::TearDown() { server.Stop(); }
 
-}  // namespace McpTest
+}  // namespace Kel::Testing::McpServer

@@ -18,7 +18,7 @@
 #include "mcp/main_thread.h"
 #include "mcp/mcp_server.h"
 
-namespace McpTest {
+namespace Kel::Testing::McpServer {
 
 using Kel::Mcp::TJsonValue;
 using Kel::Mcp::TLVXMCPServer;
@@ -94,7 +94,7 @@ protected:
     }
     TReply PostJson(const TJsonValue& body, httplib::Headers headers = {}) { return Post(body.dump(), headers); }
 
-    LavixTest::TestDocument document;
+    Kel::Testing::TestDocument document;
     TLVXMCPServer server;
     std::vector<std::string> log;
     std::mutex logLock;
@@ -102,4 +102,4 @@ protected:
     int changes = 0;
 };
 
-}  // namespace McpTest
+}  // namespace Kel::Testing::McpServer

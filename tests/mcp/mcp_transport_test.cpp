@@ -4,7 +4,7 @@
 #include "json/base64.h"
 #include "mcp/mcp_test_support.h"
 
-namespace McpTest {
+namespace Kel::Testing::McpServer {
 namespace {
 
 const std::string kPing = R"({"jsonrpc":"2.0","id":7,"method":"ping"})";
@@ -438,4 +438,4 @@ TEST(ServerLifeCycle, BindFailureLeavesTheServerInactive) {
 }
 
 }  // namespace
-}  // namespace McpTest
+}  // namespace Kel::Testing::McpServer

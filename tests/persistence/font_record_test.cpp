@@ -138,7 +138,7 @@ TEST(FontBinary, EachOrderRoundTripsAndPlacesTheFieldsAsItsOwnerWrites) {
 // The layer's own copy converted the height without saturating: a file with a
 // 3 km font height gave the layer a negative one.
 TEST(LayerFont, AHugeHeightFromAFileSaturates) {
-    LavixTest::TestDocument doc;
+    Kel::Testing::TestDocument doc;
     Kel::Base::TLVXLayer& layer = *doc.GetLayer(1);
     layer.ReadJson(3200, TJsonObject::Parse(R"({"Name": "L", "Font": {"Name": "Mono", "FontHeight": 3000000}})"));
     EXPECT_EQ(layer.GetFontName(), "Mono");

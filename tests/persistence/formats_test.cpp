@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace LavixTest;
+using namespace Kel::Testing;
 using Json::TJsonObject;
 using Types::TKELEditorMode;
 using Types::TKELPto;

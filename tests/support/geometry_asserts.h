@@ -21,7 +21,7 @@
 #include "core/points.h"
 #include "core/rect.h"
 
-namespace lavix::test {
+namespace Kel::Testing {
 
 inline Kel::Types::TPoint2D AsPoint(const Kel::Types::TPoint2D& p) { return p; }
 inline Kel::Types::TPoint2D AsPoint(const Kel::Types::TKELPto& p) {
@@ -91,11 +91,11 @@ template <class A, class B>
            << tolExpr << " = " << tol;
 }
 
-}  // namespace lavix::test
+}  // namespace Kel::Testing
 
 #define EXPECT_POINT_NEAR(actual, expected, tol) \
-    EXPECT_PRED_FORMAT3(::lavix::test::PointNear, actual, expected, tol)
+    EXPECT_PRED_FORMAT3(::Kel::Testing::PointNear, actual, expected, tol)
 #define ASSERT_POINT_NEAR(actual, expected, tol) \
-    ASSERT_PRED_FORMAT3(::lavix::test::PointNear, actual, expected, tol)
+    ASSERT_PRED_FORMAT3(::Kel::Testing::PointNear, actual, expected, tol)
 #define EXPECT_RECT_NEAR(actual, expected, tol) \
-    EXPECT_PRED_FORMAT3(::lavix::test::RectNear, actual, expected, tol)
+    EXPECT_PRED_FORMAT3(::Kel::Testing::RectNear, actual, expected, tol)

@@ -15,7 +15,7 @@
 #include "document/base_label.h"
 #include "persistence/binary_stream.h"
 
-namespace LavixTestSupport {
+namespace Kel::Testing {
 
 // An engine item with painting and printing that only count their calls.
 template <class Item>
@@ -71,4 +71,4 @@ protected:
     virtual Kel::Base::TLVXBaseItem* CreateOfKind(Kel::Types::TKELItemType kind) = 0;
 };
 
-}  // namespace LavixTestSupport
+}  // namespace Kel::Testing

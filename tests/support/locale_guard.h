@@ -9,7 +9,7 @@
 #include <locale>
 #include <string>
 
-namespace LavixTestSupport {
+namespace Kel::Testing {
 
 class TLocaleGuard {
 public:
@@ -35,4 +35,4 @@ struct TCommaDecimal : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-}  // namespace LavixTestSupport
+}  // namespace Kel::Testing

@@ -9,7 +9,7 @@
 
 #include "core/errors.h"
 
-namespace LavixTestSupport {
+namespace Kel::Testing {
 
 template <class Create>
 void ExpectNotAvailable(const std::string& kind, Create&& create) {
@@ -21,4 +21,4 @@ void ExpectNotAvailable(const std::string& kind, Create&& create) {
     }
 }
 
-}  // namespace LavixTestSupport
+}  // namespace Kel::Testing

@@ -7,11 +7,11 @@
 #include "document/base_label.h"
 #include "document/brackets.h"
 
-namespace LavixTestSupport {
+namespace Kel::Testing {
 
 class ReadBracket : public Kel::Base::TReadBracket {
 public:
     explicit ReadBracket(Kel::Base::TLVXBaseLabel& doc) : TReadBracket(doc, false, false) {}
 };
 
-}  // namespace LavixTestSupport
+}  // namespace Kel::Testing

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace LavixTestSupport {
+namespace Kel::Testing {
 
 inline bool HaveRenderer() { return std::system("rsvg-convert --version > /dev/null 2>&1") == 0; }
 
@@ -33,4 +33,4 @@ inline bool Renders(const std::string& svg, const std::string& name, std::string
     return rc == 0 && png && head == "\x89PNG\r\n\x1a\n";
 }
 
-}  // namespace LavixTestSupport
+}  // namespace Kel::Testing

@@ -16,8 +16,8 @@ using Kel::Types::TKELineType;
 using Kel::Types::TKELUnits;
 using Kel::Utils::TExSVG;
 
-using LavixTestSupport::TCommaDecimal;
-using LavixTestSupport::TLocaleGuard;
+using Kel::Testing::TCommaDecimal;
+using Kel::Testing::TLocaleGuard;
 
 // Every number-writing function once, with values that need decimals and thousands.
 void ExpectDotDecimals() {

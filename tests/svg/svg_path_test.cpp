@@ -114,8 +114,8 @@ TEST(SvgPathWriter, DefaultNumbersAreWholeOrTwoDecimals) {
     EXPECT_EQ(rotations.Data(), "A 1,1 0 0,0 0,0 A 1,1 90 0,0 0,0");
 }
 
-using LavixTestSupport::TCommaDecimal;
-using LavixTestSupport::TLocaleGuard;
+using Kel::Testing::TCommaDecimal;
+using Kel::Testing::TLocaleGuard;
 
 TEST(SvgPathWriter, ACommaLocaleChangesNeitherNumbersNorSeparators) {
     TLocaleGuard guard;

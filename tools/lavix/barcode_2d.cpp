@@ -9,7 +9,7 @@
 #include "items/barcodes/pdf417/pdf417_encoder.h"
 #include "items/barcodes/qrcode/qr_encoder.h"
 
-namespace LavixTool::Barcode {
+namespace Kel::Tool::Barcode {
 
 namespace {
 
@@ -197,4 +197,4 @@ TSymbol DataMatrix(const TOptions& o) {
     return Matrix(rows, m, h, q * m, q * h, std::move(warnings));
 }
 
-}  // namespace LavixTool::Barcode
+}  // namespace Kel::Tool::Barcode

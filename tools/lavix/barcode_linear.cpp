@@ -8,7 +8,7 @@
 #include "items/barcodes/linear/barcode.h"
 #include "svg/ex_svg.h"
 
-namespace LavixTool::Barcode {
+namespace Kel::Tool::Barcode {
 
 namespace {
 
@@ -205,4 +205,4 @@ TSymbol Linear(const TOptions& o) {
     return s;
 }
 
-}  // namespace LavixTool::Barcode
+}  // namespace Kel::Tool::Barcode

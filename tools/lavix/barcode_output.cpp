@@ -11,7 +11,7 @@
 
 #include "barcode_tool.h"
 
-namespace LavixTool::Barcode {
+namespace Kel::Tool::Barcode {
 
 namespace {
 
@@ -152,4 +152,4 @@ bool WriteWhole(const std::string& path, const std::string& content, std::string
     return true;
 }
 
-}  // namespace LavixTool::Barcode
+}  // namespace Kel::Tool::Barcode

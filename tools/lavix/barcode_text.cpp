@@ -6,7 +6,7 @@
 #include "barcode_tool.h"
 #include "items/barcodes/barcode_symbol.h"
 
-namespace LavixTool::Barcode {
+namespace Kel::Tool::Barcode {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::string EightBitText(const std::string& text, const char* kind, std::vector<
     return text;
 }
 
-}  // namespace LavixTool::Barcode
+}  // namespace Kel::Tool::Barcode

@@ -16,7 +16,7 @@
 #include "items/barcodes/pdf417/pdf417_types.h"
 #include "items/barcodes/qrcode/qr_types.h"
 
-namespace LavixTool::Barcode {
+namespace Kel::Tool::Barcode {
 
 struct TOptions {
     std::string Symbology;
@@ -99,4 +99,4 @@ std::string Quoted(std::string_view text);
 // Writes content to path whole or not at all; the reason on failure.
 bool WriteWhole(const std::string& path, const std::string& content, std::string& error);
 
-}  // namespace LavixTool::Barcode
+}  // namespace Kel::Tool::Barcode

@@ -19,8 +19,8 @@
 
 namespace {
 
-using namespace LavixTool;
-using namespace LavixTool::Barcode;
+using namespace Kel::Tool;
+using namespace Kel::Tool::Barcode;
 
 constexpr const char* kHelp =
     "usage: lavix barcode SYMBOLOGY TEXT [options]\n"

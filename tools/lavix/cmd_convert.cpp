@@ -10,8 +10,8 @@
 
 namespace {
 
-using namespace LavixTool;
-using namespace LavixTool::Drawing;
+using namespace Kel::Tool;
+using namespace Kel::Tool::Drawing;
 
 constexpr const char* kUsage =
     "usage: lavix convert IN OUT\n"

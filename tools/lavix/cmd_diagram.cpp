@@ -57,7 +57,7 @@ struct TOptions {
 };
 
 // Reads the options after the subcommand; false (usage printed) when they are wrong.
-bool ReadOptions(LavixTool::CommandArgs args, bool render, TOptions& o, std::ostream& err) {
+bool ReadOptions(Kel::Tool::CommandArgs args, bool render, TOptions& o, std::ostream& err) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--strict" && !render) {
@@ -100,7 +100,7 @@ bool ReadText(TOptions& o, std::string& text, std::ostream& err) {
 }
 
 int RunParse(const TOptions& o, const std::string& text, std::ostream& out, std::ostream& err) {
-    using namespace LavixTool;
+    using namespace Kel::Tool;
     try {
         const auto model = KELParseDiagram(text, o.format, o.strict);
         out << DiagramModelToJson(*model, o.format).ToIndentedString() << "\n";
@@ -121,7 +121,7 @@ void PrintDiagnostics(const TLVXDiagramModel& model, std::ostream& err) {
 }
 
 int RunRender(const TOptions& o, const std::string& text, std::ostream& out, std::ostream& err) {
-    using namespace LavixTool;
+    using namespace Kel::Tool;
     const std::string ext = Kel::Host::FileExtension(o.output);
     if (ext != ".svg" && ext != ".json" && ext != ".lvx") {
         err << "lavix diagram: the output must end in .svg, .json or .lvx, not '" << o.output << "'\n" << kUsage;
@@ -146,8 +146,8 @@ int RunRender(const TOptions& o, const std::string& text, std::ostream& out, std
     return kExitOk;
 }
 
-int RunDiagram(LavixTool::CommandArgs args, std::ostream& out, std::ostream& err) {
-    using namespace LavixTool;
+int RunDiagram(Kel::Tool::CommandArgs args, std::ostream& out, std::ostream& err) {
+    using namespace Kel::Tool;
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         out << kUsage;
         return kExitOk;
@@ -164,7 +164,7 @@ int RunDiagram(LavixTool::CommandArgs args, std::ostream& out, std::ostream& err
     return render ? RunRender(options, text, out, err) : RunParse(options, text, out, err);
 }
 
-const bool kRegistered = LavixTool::RegisterCommand(
+const bool kRegistered = Kel::Tool::RegisterCommand(
     {"diagram", "parse Mermaid or PlantUML text (model as JSON) or render it as a drawing", &RunDiagram});
 
 }  // namespace

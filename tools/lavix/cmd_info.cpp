@@ -9,8 +9,8 @@
 
 namespace {
 
-using namespace LavixTool;
-using namespace LavixTool::Drawing;
+using namespace Kel::Tool;
+using namespace Kel::Tool::Drawing;
 
 constexpr const char* kUsage =
     "usage: lavix info FILE\n"

@@ -28,7 +28,7 @@
 
 namespace {
 
-using namespace LavixTool;
+using namespace Kel::Tool;
 
 constexpr const char* kUsage =
     "usage: lavix mcp serve [--port 3001] [--bind 127.0.0.1] [--token TOKEN | --token-file FILE]\n"

@@ -23,7 +23,7 @@
 #include "host/text_measure_ft.h"
 #include "mcp_tool_support.h"
 
-namespace LavixTool::Mcp {
+namespace Kel::Tool::Mcp {
 
 namespace {
 
@@ -296,4 +296,4 @@ void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server) {
         }));
 }
 
-}  // namespace LavixTool::Mcp
+}  // namespace Kel::Tool::Mcp

@@ -16,7 +16,7 @@
 #include "host/host_document.h"
 #include "mcp_tool_support.h"
 
-namespace LavixTool::Mcp {
+namespace Kel::Tool::Mcp {
 
 namespace {
 
@@ -329,4 +329,4 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
     RegisterFlowTools(server);
 }
 
-}  // namespace LavixTool::Mcp
+}  // namespace Kel::Tool::Mcp

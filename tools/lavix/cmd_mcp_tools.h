@@ -9,7 +9,7 @@
 
 #include "mcp/mcp_server.h"
 
-namespace LavixTool::Mcp {
+namespace Kel::Tool::Mcp {
 
 struct TToolOptions {
     // Folder that save_drawing and load_drawing may use; none disables them.
@@ -21,4 +21,4 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
 // add_flow, add_link and load_diagram.
 void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server);
 
-}  // namespace LavixTool::Mcp
+}  // namespace Kel::Tool::Mcp

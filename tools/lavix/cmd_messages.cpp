@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace LavixTool;
+using namespace Kel::Tool;
 
 constexpr const char* kUsage =
     "usage: lavix messages [--lang FILE] [--count] [--write FILE]\n"

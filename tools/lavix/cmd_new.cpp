@@ -10,8 +10,8 @@
 
 namespace {
 
-using namespace LavixTool;
-using namespace LavixTool::Drawing;
+using namespace Kel::Tool;
+using namespace Kel::Tool::Drawing;
 
 constexpr const char* kUsage =
     "usage: lavix new [--mode labelling|flowchart|drawing|interactive] [--units mm|inch|cm|dm|m|ft|yd] -o FILE\n"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace LavixTool {
+namespace Kel::Tool {
 
 // Exit codes shared by every command.
 inline constexpr int kExitOk = 0;
@@ -23,8 +23,8 @@ struct Command {
 };
 
 // Each command file registers itself at start-up:
-//   static const bool kRegistered = LavixTool::RegisterCommand({"barcode", "...", &RunBarcode});
+//   static const bool kRegistered = Kel::Tool::RegisterCommand({"barcode", "...", &RunBarcode});
 bool RegisterCommand(const Command& command);
 const std::vector<Command>& Commands();
 
-}  // namespace LavixTool
+}  // namespace Kel::Tool

@@ -15,7 +15,7 @@
 
 #include "core/errors.h"
 
-namespace LavixTool::Drawing {
+namespace Kel::Tool::Drawing {
 
 inline constexpr int kOk = 0;
 inline constexpr int kUsageError = 1;
@@ -47,4 +47,4 @@ inline int Usage(const char* command, std::ostream& err, const std::string& prob
     return kUsageError;
 }
 
-}  // namespace LavixTool::Drawing
+}  // namespace Kel::Tool::Drawing

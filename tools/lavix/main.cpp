@@ -6,7 +6,7 @@
 #include "commands.h"
 #include "core/version.h"
 
-namespace LavixTool {
+namespace Kel::Tool {
 
 namespace {
 std::vector<Command>& Registry() {
@@ -22,13 +22,13 @@ bool RegisterCommand(const Command& command) {
 
 const std::vector<Command>& Commands() { return Registry(); }
 
-}  // namespace LavixTool
+}  // namespace Kel::Tool
 
 namespace {
 
 void PrintUsage(std::ostream& out) {
     out << "usage: lavix <command> [arguments]\n\ncommands:\n";
-    std::vector<LavixTool::Command> sorted = LavixTool::Commands();
+    std::vector<Kel::Tool::Command> sorted = Kel::Tool::Commands();
     std::sort(sorted.begin(), sorted.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& c : sorted) {
@@ -43,7 +43,7 @@ void PrintUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace LavixTool;
+    using namespace Kel::Tool;
     try {
         if (argc < 2) {
             PrintUsage(std::cerr);

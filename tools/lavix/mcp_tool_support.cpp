@@ -5,7 +5,7 @@
 #include "core/units.h"
 #include "document/base_item.h"
 
-namespace LavixTool::Mcp {
+namespace Kel::Tool::Mcp {
 
 using Kel::Base::TLVXBaseLabel;
 
@@ -112,4 +112,4 @@ Kel::Host::THostLabel& Host(TLVXBaseLabel& label) {
     return *host;
 }
 
-}  // namespace LavixTool::Mcp
+}  // namespace Kel::Tool::Mcp

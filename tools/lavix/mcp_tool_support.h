@@ -16,7 +16,7 @@
 #include "host/host_document.h"
 #include "mcp/mcp_server.h"
 
-namespace LavixTool::Mcp {
+namespace Kel::Tool::Mcp {
 
 using Kel::Mcp::TJsonValue;
 
@@ -68,4 +68,4 @@ Kel::Mcp::TMCPToolCall Tool(Body body) {
     };
 }
 
-}  // namespace LavixTool::Mcp
+}  // namespace Kel::Tool::Mcp

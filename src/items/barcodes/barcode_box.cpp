@@ -19,7 +19,6 @@ namespace Kel::Base {
 using Types::TKELAngle;
 using Types::TKELHorzAlign;
 using Types::TKELVertAlign;
-namespace BR = BarcodeRecords;
 
 TLVXBarcodeBox::TLVXBarcodeBox(TLVXBaseLabel* document, Types::TKELItemType type) : TLVX2DItem(document, type) {}
 
@@ -42,32 +41,32 @@ void TLVXBarcodeBox::SetCode(const std::string& value) {
 }
 
 void TLVXBarcodeBox::SetBaseBarWidth(std::int32_t value) {
-    if (BR::SetRecordedValue(*this, kValueBarWidth, fBarWidth, ClampBarWidth(value))) Changed();
+    if (BarcodeRecords::SetRecordedValue(*this, kValueBarWidth, fBarWidth, ClampBarWidth(value))) Changed();
 }
 
 std::int32_t TLVXBarcodeBox::GetBaseBarHeight() const {
     // Derived rather than stored, so that undoing the factor or the width
     // gives back the height that was set by hand.
     if (!FactorSetsHeight() || !(fFactor > 0)) return fBarHeight;
-    return ClampBarHeight(BR::ToBase(fBarWidth * static_cast<double>(fFactor) / 1000.0));
+    return ClampBarHeight(BarcodeRecords::ToBase(fBarWidth * static_cast<double>(fFactor) / 1000.0));
 }
 
 void TLVXBarcodeBox::SetBaseBarHeight(std::int32_t value) {
-    if (BR::SetRecordedValue(*this, kValueBarHeight, fBarHeight, ClampBarHeight(value))) Changed();
+    if (BarcodeRecords::SetRecordedValue(*this, kValueBarHeight, fBarHeight, ClampBarHeight(value))) Changed();
 }
 
 void TLVXBarcodeBox::SetBasePaddingX(std::int32_t value) {
-    if (BR::SetRecordedValue(*this, kValuePaddingX, fPaddingX, std::max<std::int32_t>(0, value))) Changed();
+    if (BarcodeRecords::SetRecordedValue(*this, kValuePaddingX, fPaddingX, std::max<std::int32_t>(0, value))) Changed();
 }
 
 void TLVXBarcodeBox::SetBasePaddingY(std::int32_t value) {
-    if (BR::SetRecordedValue(*this, kValuePaddingY, fPaddingY, std::max<std::int32_t>(0, value))) Changed();
+    if (BarcodeRecords::SetRecordedValue(*this, kValuePaddingY, fPaddingY, std::max<std::int32_t>(0, value))) Changed();
 }
 
-void TLVXBarcodeBox::SetBarWidth(double mm) { SetBaseBarWidth(BR::ToBase(mm)); }
-void TLVXBarcodeBox::SetBarHeight(double mm) { SetBaseBarHeight(BR::ToBase(mm)); }
-void TLVXBarcodeBox::SetPaddingX(double mm) { SetBasePaddingX(BR::ToBase(mm)); }
-void TLVXBarcodeBox::SetPaddingY(double mm) { SetBasePaddingY(BR::ToBase(mm)); }
+void TLVXBarcodeBox::SetBarWidth(double mm) { SetBaseBarWidth(BarcodeRecords::ToBase(mm)); }
+void TLVXBarcodeBox::SetBarHeight(double mm) { SetBaseBarHeight(BarcodeRecords::ToBase(mm)); }
+void TLVXBarcodeBox::SetPaddingX(double mm) { SetBasePaddingX(BarcodeRecords::ToBase(mm)); }
+void TLVXBarcodeBox::SetPaddingY(double mm) { SetBasePaddingY(BarcodeRecords::ToBase(mm)); }
 
 void TLVXBarcodeBox::StoreFactor(float value) {
     if (value == fFactor) return;
@@ -84,11 +83,11 @@ void TLVXBarcodeBox::SetFactor(float value) {
 }
 
 void TLVXBarcodeBox::SetHorzAlign(TKELHorzAlign value) {
-    if (BR::SetRecordedEnum(*this, kEnumHorzAlign, fHorzAlign, value)) UpdateBounds();
+    if (BarcodeRecords::SetRecordedEnum(*this, kEnumHorzAlign, fHorzAlign, value)) UpdateBounds();
 }
 
 void TLVXBarcodeBox::SetVertAlign(TKELVertAlign value) {
-    if (BR::SetRecordedEnum(*this, kEnumVertAlign, fVertAlign, value)) UpdateBounds();
+    if (BarcodeRecords::SetRecordedEnum(*this, kEnumVertAlign, fVertAlign, value)) UpdateBounds();
 }
 
 void TLVXBarcodeBox::SetAngle(TKELAngle angle) {
@@ -108,7 +107,7 @@ void TLVXBarcodeBox::SetData(const std::string& field, const std::string& format
         StateModified();
         fFormat = format;
     }
-    BR::SetRecordedEnum(*this, kEnumFillType, fFillType, fillType);
+    BarcodeRecords::SetRecordedEnum(*this, kEnumFillType, fFillType, fillType);
 }
 
 // ------------------------------------------------------------- data binding
@@ -134,7 +133,7 @@ void TLVXBarcodeBox::FillData(bool flag) {
     const auto value = BoundValue();
     if (!value) return;
     // Data are filled for printing and preview: not an edit, so no undo.
-    fCode = BR::DataText(*value, fItemType);
+    fCode = BarcodeRecords::DataText(*value, fItemType);
     if (flag) Changed();
 }
 
@@ -161,7 +160,7 @@ void TLVXBarcodeBox::UpdatePoints() {
 }
 
 void TLVXBarcodeBox::UpdateBounds() {
-    fBoundsRect = BR::PlacedBox(GetPoint(1), BR::TurnedSize(*this), fHorzAlign, fVertAlign);
+    fBoundsRect = BarcodeRecords::PlacedBox(GetPoint(1), BarcodeRecords::TurnedSize(*this), fHorzAlign, fVertAlign);
 }
 
 void TLVXBarcodeBox::RotateLeft() {
@@ -170,7 +169,7 @@ void TLVXBarcodeBox::RotateLeft() {
     const auto box = fBoundsRect;
     AssignPoints({Types::TKELPto(box.Left, box.Top), Types::TKELPto(box.Right, box.Bottom)});
     TLVXBaseItem::RotateLeft();
-    SetPoint(1, BR::AnchorOf(GetPoint(1), GetPoint(2), fHorzAlign, fVertAlign));
+    SetPoint(1, BarcodeRecords::AnchorOf(GetPoint(1), GetPoint(2), fHorzAlign, fVertAlign));
     UpdatePoints();
 }
 
@@ -178,7 +177,7 @@ void TLVXBarcodeBox::RotateRight() {
     const auto box = fBoundsRect;
     AssignPoints({Types::TKELPto(box.Left, box.Top), Types::TKELPto(box.Right, box.Bottom)});
     TLVXBaseItem::RotateRight();
-    SetPoint(1, BR::AnchorOf(GetPoint(1), GetPoint(2), fHorzAlign, fVertAlign));
+    SetPoint(1, BarcodeRecords::AnchorOf(GetPoint(1), GetPoint(2), fHorzAlign, fVertAlign));
     UpdatePoints();
 }
 
@@ -186,12 +185,13 @@ void TLVXBarcodeBox::RotateRight() {
 
 void TLVXBarcodeBox::WriteSVG(std::vector<std::string>&, std::vector<std::string>& body, Types::TKELExportSVG unit,
                               double factor, bool withIds) const {
-    const auto num = BR::SvgNumbers(fOwner->DrawScale(), unit, factor);
+    const auto num = BarcodeRecords::SvgNumbers(fOwner->DrawScale(), unit, factor);
     const std::string id = GetSVGID(withIds);
-    body.push_back("<g" + (id.empty() ? std::string(" ") : id) + "transform=\"" +
-                   BR::SvgPlacement(fBoundsRect, fBarCodeWidth * std::max<std::int64_t>(1, fOwner->DrawScale()),
-                                    fBarCodeHeight * std::max<std::int64_t>(1, fOwner->DrawScale()), fAngle, num) +
-                   "\">");
+    body.push_back(
+        "<g" + (id.empty() ? std::string(" ") : id) + "transform=\"" +
+        BarcodeRecords::SvgPlacement(fBoundsRect, fBarCodeWidth * std::max<std::int64_t>(1, fOwner->DrawScale()),
+                                     fBarCodeHeight * std::max<std::int64_t>(1, fOwner->DrawScale()), fAngle, num) +
+        "\">");
     if (fFill)
         body.push_back("<rect x=\"0\" y=\"0\" width=\"" + num(fBarCodeWidth) + "\" height=\"" + num(fBarCodeHeight) +
                        "\"" + Utils::TExSVG::GetFillColor(fBackColor, true) + "/>");
@@ -222,13 +222,14 @@ void TLVXBarcodeBox::RestoreBaseValue(std::uint16_t index, std::int64_t value) {
 void TLVXBarcodeBox::RestoreEnum(std::uint16_t index, std::int32_t value) {
     switch (index) {
         case kEnumHorzAlign:
-            if (auto v = BR::FromOrdinal<TKELHorzAlign, TKELHorzAlign::haJustify>(value)) SetHorzAlign(*v);
+            if (auto v = BarcodeRecords::FromOrdinal<TKELHorzAlign, TKELHorzAlign::haJustify>(value)) SetHorzAlign(*v);
             break;
         case kEnumVertAlign:
-            if (auto v = BR::FromOrdinal<TKELVertAlign, TKELVertAlign::vaBottom>(value)) SetVertAlign(*v);
+            if (auto v = BarcodeRecords::FromOrdinal<TKELVertAlign, TKELVertAlign::vaBottom>(value)) SetVertAlign(*v);
             break;
         case kEnumFillType:
-            if (auto v = BR::FromOrdinal<TKELFillType, TKELFillType::ftImg64>(value)) SetData(fField, fFormat, *v);
+            if (auto v = BarcodeRecords::FromOrdinal<TKELFillType, TKELFillType::ftImg64>(value))
+                SetData(fField, fFormat, *v);
             break;
         default: TLVX2DItem::RestoreEnum(index, value);
     }
@@ -265,7 +266,7 @@ void TLVXBarcodeBox::ReadDataJson(const Json::TJsonObject& object) {
     const Json::TJsonObject data = object.GetObject("Data");
     fField = data.GetString("Field");
     fFormat = data.GetString("Format");
-    fFillType = BR::Checked<TKELFillType, TKELFillType::ftImg64>(data.GetInt("FillType"), "FillType");
+    fFillType = BarcodeRecords::Checked<TKELFillType, TKELFillType::ftImg64>(data.GetInt("FillType"), "FillType");
 }
 
 void TLVXBarcodeBox::WriteBoxJson(Json::TJsonObject& o, bool factorFirst) const {
@@ -296,21 +297,23 @@ void TLVXBarcodeBox::ReadBoxData(Persistence::TKELReader& r, bool factorFirst) {
     fBarHeight = ClampBarHeight(r.ReadInt32());
     fPaddingX = std::max<std::int32_t>(0, r.ReadInt32());
     fPaddingY = std::max<std::int32_t>(0, r.ReadInt32());
-    fHorzAlign = BR::CheckedBinary<TKELHorzAlign, TKELHorzAlign::haJustify>(r.ReadByte(), "alignment");
-    fVertAlign = BR::CheckedBinary<TKELVertAlign, TKELVertAlign::vaBottom>(r.ReadByte(), "alignment");
+    fHorzAlign = BarcodeRecords::CheckedBinary<TKELHorzAlign, TKELHorzAlign::haJustify>(r.ReadByte(), "alignment");
+    fVertAlign = BarcodeRecords::CheckedBinary<TKELVertAlign, TKELVertAlign::vaBottom>(r.ReadByte(), "alignment");
     if (!factorFirst) factor = r.ReadDouble();
     fFactor = factor > 0 ? static_cast<float>(factor) : 0.0f;
 }
 
 void TLVXBarcodeBox::ReadBoxJson(const Json::TJsonObject& o) {
-    const auto horz = BR::Checked<TKELHorzAlign, TKELHorzAlign::haJustify>(o.GetInt("HorzAlign"), "HorzAlign");
-    const auto vert = BR::Checked<TKELVertAlign, TKELVertAlign::vaBottom>(o.GetInt("VertAlign"), "VertAlign");
+    const auto horz =
+        BarcodeRecords::Checked<TKELHorzAlign, TKELHorzAlign::haJustify>(o.GetInt("HorzAlign"), "HorzAlign");
+    const auto vert =
+        BarcodeRecords::Checked<TKELVertAlign, TKELVertAlign::vaBottom>(o.GetInt("VertAlign"), "VertAlign");
     fHorzAlign = horz;
     fVertAlign = vert;
-    fBarWidth = ClampBarWidth(BR::ToBase(o.GetFloat("BarWidth")));
-    fBarHeight = ClampBarHeight(BR::ToBase(o.GetFloat("BarHeight")));
-    fPaddingX = std::max<std::int32_t>(0, BR::ToBase(o.GetFloat("PaddingX")));
-    fPaddingY = std::max<std::int32_t>(0, BR::ToBase(o.GetFloat("PaddingY")));
+    fBarWidth = ClampBarWidth(BarcodeRecords::ToBase(o.GetFloat("BarWidth")));
+    fBarHeight = ClampBarHeight(BarcodeRecords::ToBase(o.GetFloat("BarHeight")));
+    fPaddingX = std::max<std::int32_t>(0, BarcodeRecords::ToBase(o.GetFloat("PaddingX")));
+    fPaddingY = std::max<std::int32_t>(0, BarcodeRecords::ToBase(o.GetFloat("PaddingY")));
     const double factor = o.GetFloat("Factor");
     fFactor = factor > 0 ? static_cast<float>(factor) : 0.0f;
 }
@@ -324,7 +327,7 @@ void TLVXBarcodeBox::WriteBinding(Persistence::TKELWriter& writer) const {
 void TLVXBarcodeBox::ReadBinding(Persistence::TKELReader& reader) {
     fField = reader.ReadString();
     fFormat = reader.ReadString();
-    fFillType = BR::CheckedBinary<TKELFillType, TKELFillType::ftImg64>(reader.ReadByte(), "fill type");
+    fFillType = BarcodeRecords::CheckedBinary<TKELFillType, TKELFillType::ftImg64>(reader.ReadByte(), "fill type");
 }
 
 void TLVXBarcodeBox::FinishRead(Types::TKELReadType readType) {

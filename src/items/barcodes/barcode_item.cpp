@@ -16,7 +16,6 @@ using Types::TKEL128AutoType;
 using Types::TKELBarType;
 using Types::TKELCheckType;
 using Utils::TBarcode;
-namespace BR = BarcodeRecords;
 
 namespace {
 
@@ -52,25 +51,25 @@ void TLVXBaseBarcode::IniBarcode() {
 // ------------------------------------------------------------------ setters
 
 void TLVXBaseBarcode::SetBaseDistance(std::int32_t value) {
-    if (BR::SetRecordedValue(*this, kValueDistance, fDistance, value)) Changed();
+    if (BarcodeRecords::SetRecordedValue(*this, kValueDistance, fDistance, value)) Changed();
 }
-void TLVXBaseBarcode::SetDistance(double mm) { SetBaseDistance(BR::ToBase(mm)); }
+void TLVXBaseBarcode::SetDistance(double mm) { SetBaseDistance(BarcodeRecords::ToBase(mm)); }
 
 void TLVXBaseBarcode::SetShowNumber(bool value) {
-    if (BR::SetRecordedBool(*this, kBoolShowNumber, fShowNumber, value)) Changed();
+    if (BarcodeRecords::SetRecordedBool(*this, kBoolShowNumber, fShowNumber, value)) Changed();
 }
 void TLVXBaseBarcode::SetCheckSum(bool value) {
-    if (BR::SetRecordedBool(*this, kBoolCheckSum, fCheckSum, value)) Changed();
+    if (BarcodeRecords::SetRecordedBool(*this, kBoolCheckSum, fCheckSum, value)) Changed();
 }
 void TLVXBaseBarcode::SetIgnoreParentheses(bool value) {
-    if (BR::SetRecordedBool(*this, kBoolIgnoreParentheses, fIgnoreParentheses, value)) Changed();
+    if (BarcodeRecords::SetRecordedBool(*this, kBoolIgnoreParentheses, fIgnoreParentheses, value)) Changed();
 }
 void TLVXBaseBarcode::SetCheckType(TKELCheckType value) {
-    if (BR::SetRecordedEnum(*this, kEnumCheckType, fCheckType, value)) Changed();
+    if (BarcodeRecords::SetRecordedEnum(*this, kEnumCheckType, fCheckType, value)) Changed();
 }
 
 void TLVXBaseBarcode::SetCodeType(TKELBarType value) {
-    if (!BR::SetRecordedEnum(*this, kEnumCodeType, fCodeType, value)) return;
+    if (!BarcodeRecords::SetRecordedEnum(*this, kEnumCodeType, fCodeType, value)) return;
     CheckFactor();
     Changed();
 }
@@ -93,14 +92,15 @@ void TLVXBaseBarcode::SetFontName(const std::string& value) {
 
 void TLVXBaseBarcode::SetBaseFontHeight(std::int32_t value) {
     const std::int32_t old = fFontHeight;
-    if (!BR::SetRecordedValue(*this, kValueFontHeight, fFontHeight, std::max<std::int32_t>(1000, value))) return;
+    if (!BarcodeRecords::SetRecordedValue(*this, kValueFontHeight, fFontHeight, std::max<std::int32_t>(1000, value)))
+        return;
     // Until the host measures again, the line keeps its proportions.
     const double k = static_cast<double>(fFontHeight) / old;
     fAscent = static_cast<std::int32_t>(std::nearbyint(fAscent * k));
     fDescent = static_cast<std::int32_t>(std::nearbyint(fDescent * k));
     Changed();
 }
-void TLVXBaseBarcode::SetFontHeight(double mm) { SetBaseFontHeight(BR::ToBase(mm)); }
+void TLVXBaseBarcode::SetFontHeight(double mm) { SetBaseFontHeight(BarcodeRecords::ToBase(mm)); }
 
 void TLVXBaseBarcode::SetFontMetrics(std::int32_t ascent, std::int32_t descent, std::int32_t posUnderline,
                                      std::int32_t lineSize) {
@@ -181,7 +181,7 @@ Json::TJsonObject TLVXBaseBarcode::WriteJson() const {
     o.Set("PaddingX", fPaddingX / 1000.0);
     o.Set("PaddingY", fPaddingY / 1000.0);
     o.Set("Factor", static_cast<double>(fFactor));
-    o.Set("Code", BR::JsonText(fCode, fItemType));
+    o.Set("Code", BarcodeRecords::JsonText(fCode, fItemType));
     o.Set("IgnoreParentheses", fIgnoreParentheses);
     o.Set("CheckSum", fCheckSum);
     o.Set("ShowNumber", fShowNumber);
@@ -195,27 +195,29 @@ Json::TJsonObject TLVXBaseBarcode::WriteJson() const {
 
 void TLVXBaseBarcode::ReadJson(std::int32_t version, const Json::TJsonObject& o) {
     // Every check first, so that a bad record leaves the item as it was.
-    const auto codeType = BR::Checked<TKELBarType, TKELBarType::btPOSTNET>(o.GetInt("CodeType"), "CodeType");
-    const auto checkType = BR::Checked<TKELCheckType, TKELCheckType::ctMSI10>(o.GetInt("CheckType"), "CheckType");
-    const auto horz =
-        BR::Checked<Types::TKELHorzAlign, Types::TKELHorzAlign::haJustify>(o.GetInt("HorzAlign"), "HorzAlign");
+    const auto codeType =
+        BarcodeRecords::Checked<TKELBarType, TKELBarType::btPOSTNET>(o.GetInt("CodeType"), "CodeType");
+    const auto checkType =
+        BarcodeRecords::Checked<TKELCheckType, TKELCheckType::ctMSI10>(o.GetInt("CheckType"), "CheckType");
+    const auto horz = BarcodeRecords::Checked<Types::TKELHorzAlign, Types::TKELHorzAlign::haJustify>(
+        o.GetInt("HorzAlign"), "HorzAlign");
     TLVX2DItem::ReadJson(version, o);
     fCodeType = codeType;
     fCheckType = checkType;
     fHorzAlign = horz;
-    fBarWidth = std::max<std::int32_t>(120, BR::ToBase(o.GetFloat("BarWidth")));
-    fBarHeight = std::max<std::int32_t>(2000, BR::ToBase(o.GetFloat("BarHeight")));
-    fDistance = BR::ToBase(o.GetFloat("Distance"));
-    fPaddingX = std::max<std::int32_t>(0, BR::ToBase(o.GetFloat("PaddingX")));
-    fPaddingY = std::max<std::int32_t>(0, BR::ToBase(o.GetFloat("PaddingY")));
+    fBarWidth = std::max<std::int32_t>(120, BarcodeRecords::ToBase(o.GetFloat("BarWidth")));
+    fBarHeight = std::max<std::int32_t>(2000, BarcodeRecords::ToBase(o.GetFloat("BarHeight")));
+    fDistance = BarcodeRecords::ToBase(o.GetFloat("Distance"));
+    fPaddingX = std::max<std::int32_t>(0, BarcodeRecords::ToBase(o.GetFloat("PaddingX")));
+    fPaddingY = std::max<std::int32_t>(0, BarcodeRecords::ToBase(o.GetFloat("PaddingY")));
     fFactor = ClampRatio(fCodeType, static_cast<float>(o.GetFloat("Factor")));
-    fCode = BR::DataText(o.GetString("Code"), fItemType);
+    fCode = BarcodeRecords::DataText(o.GetString("Code"), fItemType);
     fIgnoreParentheses = o.GetBool("IgnoreParentheses");
     fCheckSum = o.GetBool("CheckSum");
     fShowNumber = o.GetBool("ShowNumber");
     const Json::TJsonObject font = o.GetObject("Font");
     fFontName = font.GetString("Name");
-    const std::int32_t fontHeight = std::max<std::int32_t>(1000, BR::ToBase(font.GetFloat("FontHeight")));
+    const std::int32_t fontHeight = std::max<std::int32_t>(1000, BarcodeRecords::ToBase(font.GetFloat("FontHeight")));
     fAscent = static_cast<std::int32_t>(std::nearbyint(2716.0 * fontHeight / 3000.0));
     fDescent = static_cast<std::int32_t>(std::nearbyint(636.0 * fontHeight / 3000.0));
     fFontHeight = fontHeight;
@@ -236,7 +238,7 @@ void TLVXBaseBarcode::WriteData(Persistence::TKELWriter& w) const {
     w.WriteInt32(fPaddingX);
     w.WriteInt32(fPaddingY);
     w.WriteDouble(fFactor);
-    w.WriteString(BR::JsonText(fCode, fItemType));
+    w.WriteString(BarcodeRecords::JsonText(fCode, fItemType));
     w.WriteBool(fIgnoreParentheses);
     w.WriteBool(fCheckSum);
     w.WriteBool(fShowNumber);
@@ -247,9 +249,10 @@ void TLVXBaseBarcode::WriteData(Persistence::TKELWriter& w) const {
 
 void TLVXBaseBarcode::ReadData(std::int32_t version, Persistence::TKELReader& r, Types::TKELReadType readType) {
     TLVX2DItem::ReadData(version, r, readType);
-    fCodeType = BR::CheckedBinary<TKELBarType, TKELBarType::btPOSTNET>(r.ReadByte(), "symbology");
-    fCheckType = BR::CheckedBinary<TKELCheckType, TKELCheckType::ctMSI10>(r.ReadByte(), "check type");
-    fHorzAlign = BR::CheckedBinary<Types::TKELHorzAlign, Types::TKELHorzAlign::haJustify>(r.ReadByte(), "alignment");
+    fCodeType = BarcodeRecords::CheckedBinary<TKELBarType, TKELBarType::btPOSTNET>(r.ReadByte(), "symbology");
+    fCheckType = BarcodeRecords::CheckedBinary<TKELCheckType, TKELCheckType::ctMSI10>(r.ReadByte(), "check type");
+    fHorzAlign =
+        BarcodeRecords::CheckedBinary<Types::TKELHorzAlign, Types::TKELHorzAlign::haJustify>(r.ReadByte(), "alignment");
     r.ReadByte();  // the plan is recomputed from the text
     fBarWidth = std::max<std::int32_t>(120, r.ReadInt32());
     fBarHeight = std::max<std::int32_t>(2000, r.ReadInt32());
@@ -257,7 +260,7 @@ void TLVXBaseBarcode::ReadData(std::int32_t version, Persistence::TKELReader& r,
     fPaddingX = std::max<std::int32_t>(0, r.ReadInt32());
     fPaddingY = std::max<std::int32_t>(0, r.ReadInt32());
     fFactor = ClampRatio(fCodeType, static_cast<float>(r.ReadDouble()));
-    fCode = BR::DataText(r.ReadString(), fItemType);
+    fCode = BarcodeRecords::DataText(r.ReadString(), fItemType);
     fIgnoreParentheses = r.ReadBool();
     fCheckSum = r.ReadBool();
     fShowNumber = r.ReadBool();
@@ -291,10 +294,10 @@ void TLVXBaseBarcode::RestoreBool(std::uint16_t index, bool value) {
 void TLVXBaseBarcode::RestoreEnum(std::uint16_t index, std::int32_t value) {
     switch (index) {
         case kEnumCheckType:
-            if (auto v = BR::FromOrdinal<TKELCheckType, TKELCheckType::ctMSI10>(value)) SetCheckType(*v);
+            if (auto v = BarcodeRecords::FromOrdinal<TKELCheckType, TKELCheckType::ctMSI10>(value)) SetCheckType(*v);
             break;
         case kEnumCodeType:
-            if (auto v = BR::FromOrdinal<TKELBarType, TKELBarType::btPOSTNET>(value)) SetCodeType(*v);
+            if (auto v = BarcodeRecords::FromOrdinal<TKELBarType, TKELBarType::btPOSTNET>(value)) SetCodeType(*v);
             break;
         default: TLVXBarcodeBox::RestoreEnum(index, value);
     }

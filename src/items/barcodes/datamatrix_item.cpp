@@ -12,7 +12,6 @@ namespace Kel::Base {
 
 using Datamatrix::TECC200Shape;
 using Datamatrix::TECC200Size;
-namespace BR = BarcodeRecords;
 
 TLVXBaseDataMatrix::TLVXBaseDataMatrix(TLVXBaseLabel* owner)
     : TLVXBarcodeBox(owner, Types::TKELItemType::itDataMatrix) {
@@ -30,9 +29,13 @@ void TLVXBaseDataMatrix::IniDataMatrix() {
 }
 
 // The requests are kept for the file; the symbol is always sized automatically.
-void TLVXBaseDataMatrix::SetDMSize(TECC200Size value) { BR::SetRecordedEnum(*this, kEnumDMSize, fDMSize, value); }
+void TLVXBaseDataMatrix::SetDMSize(TECC200Size value) {
+    BarcodeRecords::SetRecordedEnum(*this, kEnumDMSize, fDMSize, value);
+}
 
-void TLVXBaseDataMatrix::SetDMShape(TECC200Shape value) { BR::SetRecordedEnum(*this, kEnumDMShape, fDMShape, value); }
+void TLVXBaseDataMatrix::SetDMShape(TECC200Shape value) {
+    BarcodeRecords::SetRecordedEnum(*this, kEnumDMShape, fDMShape, value);
+}
 
 void TLVXBaseDataMatrix::Encode() {
     std::vector<std::uint8_t> matrix;
@@ -83,19 +86,20 @@ Json::TJsonObject TLVXBaseDataMatrix::WriteJson() const {
     o.SetEnum("DMSize", fDMSize);
     o.SetEnum("DMShape", fDMShape);
     WriteBoxJson(o, false);
-    o.Set("Code", BR::JsonText(fCode, fItemType));
+    o.Set("Code", BarcodeRecords::JsonText(fCode, fItemType));
     WriteDataJson(o);
     return o;
 }
 
 void TLVXBaseDataMatrix::ReadJson(std::int32_t version, const Json::TJsonObject& o) {
-    const auto size = BR::Checked<TECC200Size, TECC200Size::ecc200_16x48>(o.GetInt("DMSize"), "DMSize");
-    const auto shape = BR::Checked<TECC200Shape, TECC200Shape::ecc200_Rectangle>(o.GetInt("DMShape"), "DMShape");
+    const auto size = BarcodeRecords::Checked<TECC200Size, TECC200Size::ecc200_16x48>(o.GetInt("DMSize"), "DMSize");
+    const auto shape =
+        BarcodeRecords::Checked<TECC200Shape, TECC200Shape::ecc200_Rectangle>(o.GetInt("DMShape"), "DMShape");
     ReadBoxJson(o);
     TLVX2DItem::ReadJson(version, o);
     fDMSize = size;
     fDMShape = shape;
-    fCode = BR::DataText(o.GetString("Code"), fItemType);
+    fCode = BarcodeRecords::DataText(o.GetString("Code"), fItemType);
     ReadDataJson(o);
     Recalculate();
     UpdatePoints();
@@ -106,16 +110,17 @@ void TLVXBaseDataMatrix::WriteData(Persistence::TKELWriter& w) const {
     w.WriteByte(static_cast<std::uint8_t>(fDMSize));
     w.WriteByte(static_cast<std::uint8_t>(fDMShape));
     WriteBoxData(w, false);
-    w.WriteString(BR::JsonText(fCode, fItemType));
+    w.WriteString(BarcodeRecords::JsonText(fCode, fItemType));
     WriteBinding(w);
 }
 
 void TLVXBaseDataMatrix::ReadData(std::int32_t version, Persistence::TKELReader& r, Types::TKELReadType readType) {
     TLVX2DItem::ReadData(version, r, readType);
-    fDMSize = BR::CheckedBinary<TECC200Size, TECC200Size::ecc200_16x48>(r.ReadByte(), "symbol size");
-    fDMShape = BR::CheckedBinary<TECC200Shape, TECC200Shape::ecc200_Rectangle>(r.ReadByte(), "symbol shape");
+    fDMSize = BarcodeRecords::CheckedBinary<TECC200Size, TECC200Size::ecc200_16x48>(r.ReadByte(), "symbol size");
+    fDMShape =
+        BarcodeRecords::CheckedBinary<TECC200Shape, TECC200Shape::ecc200_Rectangle>(r.ReadByte(), "symbol shape");
     ReadBoxData(r, false);
-    fCode = BR::DataText(r.ReadString(), fItemType);
+    fCode = BarcodeRecords::DataText(r.ReadString(), fItemType);
     ReadBinding(r);
     FinishRead(readType);
 }
@@ -123,10 +128,11 @@ void TLVXBaseDataMatrix::ReadData(std::int32_t version, Persistence::TKELReader&
 void TLVXBaseDataMatrix::RestoreEnum(std::uint16_t index, std::int32_t value) {
     switch (index) {
         case kEnumDMSize:
-            if (auto v = BR::FromOrdinal<TECC200Size, TECC200Size::ecc200_16x48>(value)) SetDMSize(*v);
+            if (auto v = BarcodeRecords::FromOrdinal<TECC200Size, TECC200Size::ecc200_16x48>(value)) SetDMSize(*v);
             break;
         case kEnumDMShape:
-            if (auto v = BR::FromOrdinal<TECC200Shape, TECC200Shape::ecc200_Rectangle>(value)) SetDMShape(*v);
+            if (auto v = BarcodeRecords::FromOrdinal<TECC200Shape, TECC200Shape::ecc200_Rectangle>(value))
+                SetDMShape(*v);
             break;
         default: TLVXBarcodeBox::RestoreEnum(index, value);
     }

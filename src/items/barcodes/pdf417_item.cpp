@@ -11,7 +11,6 @@
 namespace Kel::Base {
 
 using Pdf417::TKELPdf417CorrectionLevel;
-namespace BR = BarcodeRecords;
 
 namespace {
 
@@ -42,7 +41,7 @@ void TLVXBasePDF417::IniPDF417() {
 void TLVXBasePDF417::SetCols(std::int32_t value) {
     std::int32_t v = ClampCount(value, Pdf417::kMaxColumns);
     std::int32_t field = fReqCols;
-    if (BR::SetRecordedValue(*this, kValueCols, field, v)) {
+    if (BarcodeRecords::SetRecordedValue(*this, kValueCols, field, v)) {
         fReqCols = static_cast<std::int16_t>(field);
         Changed();
     }
@@ -51,18 +50,18 @@ void TLVXBasePDF417::SetCols(std::int32_t value) {
 void TLVXBasePDF417::SetRows(std::int32_t value) {
     std::int32_t v = ClampCount(value, Pdf417::kMaxRows);
     std::int32_t field = fReqRows;
-    if (BR::SetRecordedValue(*this, kValueRows, field, v)) {
+    if (BarcodeRecords::SetRecordedValue(*this, kValueRows, field, v)) {
         fReqRows = static_cast<std::int16_t>(field);
         Changed();
     }
 }
 
 void TLVXBasePDF417::SetCorrecLevel(TKELPdf417CorrectionLevel value) {
-    if (BR::SetRecordedEnum(*this, kEnumCorrecLevel, fCorrecLevel, value)) Changed();
+    if (BarcodeRecords::SetRecordedEnum(*this, kEnumCorrecLevel, fCorrecLevel, value)) Changed();
 }
 
 void TLVXBasePDF417::SetTruncated(bool value) {
-    if (BR::SetRecordedBool(*this, kBoolTruncated, fTruncated, value)) Changed();
+    if (BarcodeRecords::SetRecordedBool(*this, kBoolTruncated, fTruncated, value)) Changed();
 }
 
 void TLVXBasePDF417::Encode() {
@@ -107,21 +106,21 @@ Json::TJsonObject TLVXBasePDF417::WriteJson() const {
     o.Set("Truncated", fTruncated);
     o.Set("Rows", static_cast<int>(fReqRows));
     o.Set("Cols", static_cast<int>(fReqCols));
-    o.Set("Code", BR::JsonText(fCode, fItemType));
+    o.Set("Code", BarcodeRecords::JsonText(fCode, fItemType));
     WriteDataJson(o);
     return o;
 }
 
 void TLVXBasePDF417::ReadJson(std::int32_t version, const Json::TJsonObject& o) {
-    const auto level =
-        BR::Checked<TKELPdf417CorrectionLevel, TKELPdf417CorrectionLevel::Auto>(o.GetInt("CorrecLevel"), "CorrecLevel");
+    const auto level = BarcodeRecords::Checked<TKELPdf417CorrectionLevel, TKELPdf417CorrectionLevel::Auto>(
+        o.GetInt("CorrecLevel"), "CorrecLevel");
     ReadBoxJson(o);
     TLVX2DItem::ReadJson(version, o);
     fCorrecLevel = level;
     fTruncated = o.GetBool("Truncated");
     fReqRows = ClampCount(o.GetInt("Rows"), Pdf417::kMaxRows);
     fReqCols = ClampCount(o.GetInt("Cols"), Pdf417::kMaxColumns);
-    fCode = BR::DataText(o.GetString("Code"), fItemType);
+    fCode = BarcodeRecords::DataText(o.GetString("Code"), fItemType);
     ReadDataJson(o);
     Recalculate();
     UpdatePoints();
@@ -134,19 +133,19 @@ void TLVXBasePDF417::WriteData(Persistence::TKELWriter& w) const {
     w.WriteBool(fTruncated);
     w.WriteInt16(fReqRows);
     w.WriteInt16(fReqCols);
-    w.WriteString(BR::JsonText(fCode, fItemType));
+    w.WriteString(BarcodeRecords::JsonText(fCode, fItemType));
     WriteBinding(w);
 }
 
 void TLVXBasePDF417::ReadData(std::int32_t version, Persistence::TKELReader& r, Types::TKELReadType readType) {
     TLVX2DItem::ReadData(version, r, readType);
-    fCorrecLevel =
-        BR::CheckedBinary<TKELPdf417CorrectionLevel, TKELPdf417CorrectionLevel::Auto>(r.ReadByte(), "correction level");
+    fCorrecLevel = BarcodeRecords::CheckedBinary<TKELPdf417CorrectionLevel, TKELPdf417CorrectionLevel::Auto>(
+        r.ReadByte(), "correction level");
     ReadBoxData(r, false);
     fTruncated = r.ReadBool();
     fReqRows = ClampCount(r.ReadInt16(), Pdf417::kMaxRows);
     fReqCols = ClampCount(r.ReadInt16(), Pdf417::kMaxColumns);
-    fCode = BR::DataText(r.ReadString(), fItemType);
+    fCode = BarcodeRecords::DataText(r.ReadString(), fItemType);
     ReadBinding(r);
     FinishRead(readType);
 }
@@ -171,7 +170,7 @@ void TLVXBasePDF417::RestoreBool(std::uint16_t index, bool value) {
 
 void TLVXBasePDF417::RestoreEnum(std::uint16_t index, std::int32_t value) {
     if (index == kEnumCorrecLevel) {
-        if (auto v = BR::FromOrdinal<TKELPdf417CorrectionLevel, TKELPdf417CorrectionLevel::Auto>(value))
+        if (auto v = BarcodeRecords::FromOrdinal<TKELPdf417CorrectionLevel, TKELPdf417CorrectionLevel::Auto>(value))
             SetCorrecLevel(*v);
     } else {
         TLVXBarcodeBox::RestoreEnum(index, value);

@@ -13,7 +13,6 @@
 namespace Kel::Base {
 
 using Qrcode::TQRCodeEncoding;
-namespace BR = BarcodeRecords;
 
 namespace {
 
@@ -64,7 +63,7 @@ void TLVXBaseQRCode::SetCode(const std::string& value) {
 }
 
 void TLVXBaseQRCode::SetEncoding(TQRCodeEncoding value) {
-    if (BR::SetRecordedEnum(*this, kEnumEncoding, fEncoding, value)) Changed();
+    if (BarcodeRecords::SetRecordedEnum(*this, kEnumEncoding, fEncoding, value)) Changed();
 }
 
 void TLVXBaseQRCode::Encode() {
@@ -116,7 +115,8 @@ Json::TJsonObject TLVXBaseQRCode::WriteJson() const {
 }
 
 void TLVXBaseQRCode::ReadJson(std::int32_t version, const Json::TJsonObject& o) {
-    const auto encoding = BR::Checked<TQRCodeEncoding, TQRCodeEncoding::UTF8BOM>(o.GetInt("Encoding"), "Encoding");
+    const auto encoding =
+        BarcodeRecords::Checked<TQRCodeEncoding, TQRCodeEncoding::UTF8BOM>(o.GetInt("Encoding"), "Encoding");
     ReadBoxJson(o);
     TLVX2DItem::ReadJson(version, o);
     fCode = o.GetString("Code");
@@ -137,7 +137,7 @@ void TLVXBaseQRCode::WriteData(Persistence::TKELWriter& w) const {
 void TLVXBaseQRCode::ReadData(std::int32_t version, Persistence::TKELReader& r, Types::TKELReadType readType) {
     TLVX2DItem::ReadData(version, r, readType);
     fCode = r.ReadString();
-    fEncoding = BR::CheckedBinary<TQRCodeEncoding, TQRCodeEncoding::UTF8BOM>(r.ReadByte(), "encoding");
+    fEncoding = BarcodeRecords::CheckedBinary<TQRCodeEncoding, TQRCodeEncoding::UTF8BOM>(r.ReadByte(), "encoding");
     ReadBoxData(r, true);
     ReadBinding(r);
     FinishRead(readType);
@@ -145,7 +145,7 @@ void TLVXBaseQRCode::ReadData(std::int32_t version, Persistence::TKELReader& r, 
 
 void TLVXBaseQRCode::RestoreEnum(std::uint16_t index, std::int32_t value) {
     if (index == kEnumEncoding) {
-        if (auto v = BR::FromOrdinal<TQRCodeEncoding, TQRCodeEncoding::UTF8BOM>(value)) SetEncoding(*v);
+        if (auto v = BarcodeRecords::FromOrdinal<TQRCodeEncoding, TQRCodeEncoding::UTF8BOM>(value)) SetEncoding(*v);
     } else {
         TLVXBarcodeBox::RestoreEnum(index, value);
     }

@@ -14,8 +14,6 @@
 namespace Kel::Base {
 
 using Types::TKELItemType;
-namespace FF = FlowFields;
-namespace LF = LineFields;
 
 namespace {
 
@@ -67,15 +65,29 @@ void TLVXBaseFlow::IniFlow() {
 
 // ------------------------------------------------------------------ setters
 
-void TLVXBaseFlow::SetFlowType(F2d::TKELFlowType value) { RecordEnum(*this, FF::kEnumFlowType, fFlowType, value); }
-void TLVXBaseFlow::SetLineType(Types::TKELineType value) { RecordEnum(*this, FF::kEnumLineType, fLineType, value); }
-void TLVXBaseFlow::SetHorzAlign(Types::TKELHorzAlign value) { RecordEnum(*this, FF::kEnumHorzAlign, fHorzAlign, value); }
-void TLVXBaseFlow::SetVertAlign(Types::TKELVertAlign value) { RecordEnum(*this, FF::kEnumVertAlign, fVertAlign, value); }
-void TLVXBaseFlow::SetGradient(TKELGradient value) { RecordEnum(*this, FF::kEnumGradient, fGradient, value); }
+void TLVXBaseFlow::SetFlowType(F2d::TKELFlowType value) {
+    RecordEnum(*this, FlowFields::kEnumFlowType, fFlowType, value);
+}
+void TLVXBaseFlow::SetLineType(Types::TKELineType value) {
+    RecordEnum(*this, FlowFields::kEnumLineType, fLineType, value);
+}
+void TLVXBaseFlow::SetHorzAlign(Types::TKELHorzAlign value) {
+    RecordEnum(*this, FlowFields::kEnumHorzAlign, fHorzAlign, value);
+}
+void TLVXBaseFlow::SetVertAlign(Types::TKELVertAlign value) {
+    RecordEnum(*this, FlowFields::kEnumVertAlign, fVertAlign, value);
+}
+void TLVXBaseFlow::SetGradient(TKELGradient value) { RecordEnum(*this, FlowFields::kEnumGradient, fGradient, value); }
 
-void TLVXBaseFlow::SetFontColor(Types::TAlphaColor value) { RecordColor(*this, FF::kColorFont, fFont.Color, value); }
-void TLVXBaseFlow::SetShadowColor(Types::TAlphaColor value) { RecordColor(*this, FF::kColorShadow, fShadowColor, value); }
-void TLVXBaseFlow::SetGradColor(Types::TAlphaColor value) { RecordColor(*this, FF::kColorGrad, fGradColor, value); }
+void TLVXBaseFlow::SetFontColor(Types::TAlphaColor value) {
+    RecordColor(*this, FlowFields::kColorFont, fFont.Color, value);
+}
+void TLVXBaseFlow::SetShadowColor(Types::TAlphaColor value) {
+    RecordColor(*this, FlowFields::kColorShadow, fShadowColor, value);
+}
+void TLVXBaseFlow::SetGradColor(Types::TAlphaColor value) {
+    RecordColor(*this, FlowFields::kColorGrad, fGradColor, value);
+}
 
 void TLVXBaseFlow::SetRecordedText(std::uint16_t index, std::string& field, const std::string& value) {
     if (value == field) return;
@@ -84,8 +96,10 @@ void TLVXBaseFlow::SetRecordedText(std::uint16_t index, std::string& field, cons
     StateCalc();
 }
 
-void TLVXBaseFlow::SetText(const std::string& value) { SetRecordedText(FF::kTextText, fText, value); }
-void TLVXBaseFlow::SetFontName(const std::string& value) { SetRecordedText(FF::kTextFontName, fFont.Name, value); }
+void TLVXBaseFlow::SetText(const std::string& value) { SetRecordedText(FlowFields::kTextText, fText, value); }
+void TLVXBaseFlow::SetFontName(const std::string& value) {
+    SetRecordedText(FlowFields::kTextFontName, fFont.Name, value);
+}
 
 void TLVXBaseFlow::SetRecordedBool(std::uint16_t index, bool& field, bool value) {
     if (value == field) return;
@@ -94,10 +108,10 @@ void TLVXBaseFlow::SetRecordedBool(std::uint16_t index, bool& field, bool value)
     StateCalc();
 }
 
-void TLVXBaseFlow::SetBold(bool value) { SetRecordedBool(FF::kBoolBold, fFont.Bold, value); }
-void TLVXBaseFlow::SetItalic(bool value) { SetRecordedBool(FF::kBoolItalic, fFont.Italic, value); }
-void TLVXBaseFlow::SetUnderline(bool value) { SetRecordedBool(FF::kBoolUnderline, fFont.Underline, value); }
-void TLVXBaseFlow::SetStrikeout(bool value) { SetRecordedBool(FF::kBoolStrikeout, fFont.Strikeout, value); }
+void TLVXBaseFlow::SetBold(bool value) { SetRecordedBool(FlowFields::kBoolBold, fFont.Bold, value); }
+void TLVXBaseFlow::SetItalic(bool value) { SetRecordedBool(FlowFields::kBoolItalic, fFont.Italic, value); }
+void TLVXBaseFlow::SetUnderline(bool value) { SetRecordedBool(FlowFields::kBoolUnderline, fFont.Underline, value); }
+void TLVXBaseFlow::SetStrikeout(bool value) { SetRecordedBool(FlowFields::kBoolStrikeout, fFont.Strikeout, value); }
 
 void TLVXBaseFlow::SetRecordedLength(std::uint16_t index, std::int32_t& field, std::int64_t value) {
     // Fields are 32-bit in both file formats; a larger length saturates
@@ -109,12 +123,20 @@ void TLVXBaseFlow::SetRecordedLength(std::uint16_t index, std::int32_t& field, s
     StateCalc();
 }
 
-void TLVXBaseFlow::SetBasePaddingX(std::int64_t value) { SetRecordedLength(FF::kValuePaddingX, fPaddingX, value); }
-void TLVXBaseFlow::SetBasePaddingY(std::int64_t value) { SetRecordedLength(FF::kValuePaddingY, fPaddingY, value); }
-void TLVXBaseFlow::SetBaseShadowDX(std::int64_t value) { SetRecordedLength(FF::kValueShadowDX, fShadowDX, value); }
-void TLVXBaseFlow::SetBaseShadowDY(std::int64_t value) { SetRecordedLength(FF::kValueShadowDY, fShadowDY, value); }
+void TLVXBaseFlow::SetBasePaddingX(std::int64_t value) {
+    SetRecordedLength(FlowFields::kValuePaddingX, fPaddingX, value);
+}
+void TLVXBaseFlow::SetBasePaddingY(std::int64_t value) {
+    SetRecordedLength(FlowFields::kValuePaddingY, fPaddingY, value);
+}
+void TLVXBaseFlow::SetBaseShadowDX(std::int64_t value) {
+    SetRecordedLength(FlowFields::kValueShadowDX, fShadowDX, value);
+}
+void TLVXBaseFlow::SetBaseShadowDY(std::int64_t value) {
+    SetRecordedLength(FlowFields::kValueShadowDY, fShadowDY, value);
+}
 void TLVXBaseFlow::SetBaseFontHeight(std::int64_t value) {
-    SetRecordedLength(FF::kValueFontHeight, fFont.Height, value);
+    SetRecordedLength(FlowFields::kValueFontHeight, fFont.Height, value);
 }
 
 float TLVXBaseFlow::GetPaddingX() const { return Utils::GetValue(fPaddingX, fOwner->GetUnits()); }
@@ -130,9 +152,9 @@ void TLVXBaseFlow::SetShadowDY(float value) { SetBaseShadowDY(Utils::SetValue(va
 void TLVXBaseFlow::SetFontHeight(float value) { SetBaseFontHeight(Utils::SetValue(value, fOwner->GetUnits())); }
 
 void TLVXBaseFlow::SetScaleX(float value) {
-    const float stored = FF::ClampInterline(value);
+    const float stored = FlowFields::ClampInterline(value);
     if (stored == fInterline) return;
-    TLVXFloatCmd::AddCommand(this, FF::kFloatInterline, fInterline);
+    TLVXFloatCmd::AddCommand(this, FlowFields::kFloatInterline, fInterline);
     fInterline = stored;
     StateCalc();
 }
@@ -147,50 +169,74 @@ void TLVXBaseFlow::SetFontMetrics(std::int32_t ascent, std::int32_t descent, std
 
 void TLVXBaseFlow::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
     switch (index) {
-        case FF::kColorShadow: SetShadowColor(color); break;
-        case FF::kColorFont: SetFontColor(color); break;
-        case FF::kColorGrad: SetGradColor(color); break;
+        case FlowFields::kColorShadow:
+            SetShadowColor(color);
+            break;
+        case FlowFields::kColorFont:
+            SetFontColor(color);
+            break;
+        case FlowFields::kColorGrad:
+            SetGradColor(color);
+            break;
         default: TLVX2DItem::RestoreColor(index, color);
     }
 }
 
 void TLVXBaseFlow::RestoreBaseValue(std::uint16_t index, std::int64_t value) {
     switch (index) {
-        case FF::kValuePaddingX: SetBasePaddingX(value); break;
-        case FF::kValuePaddingY: SetBasePaddingY(value); break;
-        case FF::kValueShadowDX: SetBaseShadowDX(value); break;
-        case FF::kValueShadowDY: SetBaseShadowDY(value); break;
-        case FF::kValueFontHeight: SetBaseFontHeight(value); break;
+        case FlowFields::kValuePaddingX:
+            SetBasePaddingX(value);
+            break;
+        case FlowFields::kValuePaddingY:
+            SetBasePaddingY(value);
+            break;
+        case FlowFields::kValueShadowDX:
+            SetBaseShadowDX(value);
+            break;
+        case FlowFields::kValueShadowDY:
+            SetBaseShadowDY(value);
+            break;
+        case FlowFields::kValueFontHeight:
+            SetBaseFontHeight(value);
+            break;
         default: TLVX2DItem::RestoreBaseValue(index, value);
     }
 }
 
 void TLVXBaseFlow::RestoreBool(std::uint16_t index, bool value) {
     switch (index) {
-        case FF::kBoolBold: SetBold(value); break;
-        case FF::kBoolItalic: SetItalic(value); break;
-        case FF::kBoolUnderline: SetUnderline(value); break;
-        case FF::kBoolStrikeout: SetStrikeout(value); break;
+        case FlowFields::kBoolBold:
+            SetBold(value);
+            break;
+        case FlowFields::kBoolItalic:
+            SetItalic(value);
+            break;
+        case FlowFields::kBoolUnderline:
+            SetUnderline(value);
+            break;
+        case FlowFields::kBoolStrikeout:
+            SetStrikeout(value);
+            break;
         default: TLVX2DItem::RestoreBool(index, value);
     }
 }
 
 void TLVXBaseFlow::RestoreEnum(std::uint16_t index, std::int32_t value) {
     switch (index) {
-        case FF::kEnumLineType:
-            if (const auto v = LF::LineTypeOf(value)) SetLineType(*v);
+        case FlowFields::kEnumLineType:
+            if (const auto v = LineFields::LineTypeOf(value)) SetLineType(*v);
             break;
-        case FF::kEnumFlowType:
-            if (const auto v = FF::FlowTypeOf(value)) SetFlowType(*v);
+        case FlowFields::kEnumFlowType:
+            if (const auto v = FlowFields::FlowTypeOf(value)) SetFlowType(*v);
             break;
-        case FF::kEnumHorzAlign:
-            if (const auto v = FF::HorzAlignOf(value)) SetHorzAlign(*v);
+        case FlowFields::kEnumHorzAlign:
+            if (const auto v = FlowFields::HorzAlignOf(value)) SetHorzAlign(*v);
             break;
-        case FF::kEnumVertAlign:
-            if (const auto v = FF::VertAlignOf(value)) SetVertAlign(*v);
+        case FlowFields::kEnumVertAlign:
+            if (const auto v = FlowFields::VertAlignOf(value)) SetVertAlign(*v);
             break;
-        case FF::kEnumGradient:
-            if (const auto v = FF::GradientOf(value)) SetGradient(*v);
+        case FlowFields::kEnumGradient:
+            if (const auto v = FlowFields::GradientOf(value)) SetGradient(*v);
             break;
         default: TLVX2DItem::RestoreEnum(index, value);
     }
@@ -198,14 +244,18 @@ void TLVXBaseFlow::RestoreEnum(std::uint16_t index, std::int32_t value) {
 
 void TLVXBaseFlow::RestoreText(std::uint16_t index, const std::string& value) {
     switch (index) {
-        case FF::kTextText: SetText(value); break;
-        case FF::kTextFontName: SetFontName(value); break;
+        case FlowFields::kTextText:
+            SetText(value);
+            break;
+        case FlowFields::kTextFontName:
+            SetFontName(value);
+            break;
         default: TLVX2DItem::RestoreText(index, value);
     }
 }
 
 void TLVXBaseFlow::RestoreFloat(std::uint16_t index, double value) {
-    if (index == FF::kFloatInterline) {
+    if (index == FlowFields::kFloatInterline) {
         SetScaleX(static_cast<float>(value));
     } else {
         TLVX2DItem::RestoreFloat(index, value);

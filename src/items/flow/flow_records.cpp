@@ -17,11 +17,7 @@
 #include "persistence/binary_stream.h"
 
 namespace Kel::Base {
-
-namespace FF = FlowFields;
-namespace LF = LineFields;
-namespace RF = RecordFields;
-using RF::ColorObject;
+using RecordFields::ColorObject;
 
 namespace {
 
@@ -31,7 +27,7 @@ std::int32_t LengthFromUnit(double value, Types::TKELUnits unit) {
     constexpr double kLimit = 1e12;
     if (!(value == value)) value = 0.0;
     const std::int64_t base = Utils::SetValue(static_cast<float>(std::clamp(value, -kLimit, kLimit)), unit);
-    return RF::Saturate<std::int32_t>(base);
+    return RecordFields::Saturate<std::int32_t>(base);
 }
 
 // Named in the errors of its records.
@@ -76,11 +72,11 @@ Json::TJsonObject TLVXBaseFlow::WriteJson() const {
 void TLVXBaseFlow::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
     // Ordinals are checked before anything is assigned, so that a bad object
     // leaves the item as it was.
-    const auto flowType = RF::JsonOrdinal(object, "FlowType", &FF::FlowTypeOf, kKind);
-    const auto lineType = RF::JsonOrdinal(object, "LineType", &LF::LineTypeOf, kKind);
-    const auto horzAlign = RF::JsonOrdinal(object, "HorzAlign", &FF::HorzAlignOf, kKind);
-    const auto vertAlign = RF::JsonOrdinal(object, "VertAlign", &FF::VertAlignOf, kKind);
-    const auto gradient = RF::JsonOrdinal(object, "Gradient", &FF::GradientOf, kKind);
+    const auto flowType = RecordFields::JsonOrdinal(object, "FlowType", &FlowFields::FlowTypeOf, kKind);
+    const auto lineType = RecordFields::JsonOrdinal(object, "LineType", &LineFields::LineTypeOf, kKind);
+    const auto horzAlign = RecordFields::JsonOrdinal(object, "HorzAlign", &FlowFields::HorzAlignOf, kKind);
+    const auto vertAlign = RecordFields::JsonOrdinal(object, "VertAlign", &FlowFields::VertAlignOf, kKind);
+    const auto gradient = RecordFields::JsonOrdinal(object, "Gradient", &FlowFields::GradientOf, kKind);
 
     TLVX2DItem::ReadJson(version, object);
     IniFlow();
@@ -103,13 +99,14 @@ void TLVXBaseFlow::ReadJson(std::int32_t version, const Json::TJsonObject& objec
     length(object, "ShadowDY", fShadowDY);
     color(object, "GradColor", fGradColor);
     if (object.Has("Font")) fFont = Persistence::ReadFontJson(object.GetObject("Font"), unit, fFont);
-    if (object.Has("Interline")) fInterline = FF::ClampInterline(object.GetFloat("Interline"));
+    if (object.Has("Interline")) fInterline = FlowFields::ClampInterline(object.GetFloat("Interline"));
     if (object.Has("Text")) fText = object.GetString("Text");
     const Json::TJsonArray lines = object.GetArray("TextPos");
     for (std::size_t i = 0; i < lines.Count(); ++i) {
         const Json::TJsonObject l = lines.GetObject(i);
-        aTxtPoints.push_back({RF::Saturate<std::int32_t>(l.GetInt("FromPos")),
-                              RF::Saturate<std::int32_t>(l.GetInt("ToPos")), l.GetInt("BaseX"), l.GetInt("BaseY")});
+        aTxtPoints.push_back({RecordFields::Saturate<std::int32_t>(l.GetInt("FromPos")),
+                              RecordFields::Saturate<std::int32_t>(l.GetInt("ToPos")), l.GetInt("BaseX"),
+                              l.GetInt("BaseY")});
     }
     UpdateBounds();
 }
@@ -141,16 +138,18 @@ void TLVXBaseFlow::WriteData(Persistence::TKELWriter& writer) const {
 
 void TLVXBaseFlow::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVX2DItem::ReadData(version, reader, readType);
-    const auto flowType = RF::BinaryOrdinal(reader.ReadByte(), "flow type", &FF::FlowTypeOf, kKind);
-    const auto lineType = RF::BinaryOrdinal(reader.ReadByte(), "line type", &LF::LineTypeOf, kKind);
-    const auto horzAlign = RF::BinaryOrdinal(reader.ReadByte(), "horizontal alignment", &FF::HorzAlignOf, kKind);
-    const auto vertAlign = RF::BinaryOrdinal(reader.ReadByte(), "vertical alignment", &FF::VertAlignOf, kKind);
+    const auto flowType = RecordFields::BinaryOrdinal(reader.ReadByte(), "flow type", &FlowFields::FlowTypeOf, kKind);
+    const auto lineType = RecordFields::BinaryOrdinal(reader.ReadByte(), "line type", &LineFields::LineTypeOf, kKind);
+    const auto horzAlign =
+        RecordFields::BinaryOrdinal(reader.ReadByte(), "horizontal alignment", &FlowFields::HorzAlignOf, kKind);
+    const auto vertAlign =
+        RecordFields::BinaryOrdinal(reader.ReadByte(), "vertical alignment", &FlowFields::VertAlignOf, kKind);
     const auto paddingX = reader.ReadInt32();
     const auto paddingY = reader.ReadInt32();
     const auto shadowColor = reader.ReadUInt32();
     const auto shadowDX = reader.ReadInt32();
     const auto shadowDY = reader.ReadInt32();
-    const auto gradient = RF::BinaryOrdinal(reader.ReadByte(), "gradient", &FF::GradientOf, kKind);
+    const auto gradient = RecordFields::BinaryOrdinal(reader.ReadByte(), "gradient", &FlowFields::GradientOf, kKind);
     const auto gradColor = reader.ReadUInt32();
     const auto font = Persistence::ReadFontData(reader, Types::TKELFontOrder::foHeightStyleName);
     const float interline = std::bit_cast<float>(reader.ReadUInt32());
@@ -179,10 +178,10 @@ void TLVXBaseFlow::ReadData(std::int32_t version, Persistence::TKELReader& reade
     fGradient = gradient;
     fGradColor = gradColor;
     fFont = font;
-    fInterline = FF::ClampInterline(interline);
+    fInterline = FlowFields::ClampInterline(interline);
     fText = std::move(text);
     aTxtPoints = std::move(lines);
-    LF::FinishRead(*this, readType);
+    LineFields::FinishRead(*this, readType);
 }
 
 }  // namespace Kel::Base

@@ -15,7 +15,6 @@
 namespace Kel::Base {
 
 using Types::TKELItemType;
-namespace LF = LineFields;
 
 TLVXBaseLine::TLVXBaseLine(TLVXBaseLabel* owner) : TLVXBaseItem(owner, TKELItemType::itLine) {}
 
@@ -23,17 +22,19 @@ TLVXBaseLine::TLVXBaseLine(TLVXBaseLabel* owner, TLVXLayer* layer)
     : TLVXBaseItem(owner, TKELItemType::itLine, layer) {}
 
 void TLVXBaseLine::SetLineType(Types::TKELineType value) {
-    LF::SetRecordedEnum(*this, LF::kEnumLineType, fLineType, value);
+    LineFields::SetRecordedEnum(*this, LineFields::kEnumLineType, fLineType, value);
 }
 
-void TLVXBaseLine::SetAngle(Types::TKELAngle angle) { LF::SetRecordedEnum(*this, LF::kEnumAngle, fAngle, angle); }
+void TLVXBaseLine::SetAngle(Types::TKELAngle angle) {
+    LineFields::SetRecordedEnum(*this, LineFields::kEnumAngle, fAngle, angle);
+}
 
 void TLVXBaseLine::RestoreEnum(std::uint16_t index, std::int32_t value) {
     switch (index) {
-        case LF::kEnumLineType:
-            if (const auto type = LF::LineTypeOf(value)) SetLineType(*type);
+        case LineFields::kEnumLineType:
+            if (const auto type = LineFields::LineTypeOf(value)) SetLineType(*type);
             break;
-        case LF::kEnumAngle:
+        case LineFields::kEnumAngle:
             SetAngle(static_cast<Types::TKELAngle>(value & 3));
             break;
         default:
@@ -75,7 +76,7 @@ Json::TJsonObject TLVXBaseLine::WriteJson() const {
 
 void TLVXBaseLine::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
     const auto ordinal = object.GetInt("LineType");
-    const auto lineType = LF::LineTypeOf(ordinal);
+    const auto lineType = LineFields::LineTypeOf(ordinal);
     if (!lineType) throw EKELError("Line " + object.GetString("ID") + ": unknown line type " + std::to_string(ordinal));
     TLVXBaseItem::ReadJson(version, object);
     fLineType = *lineType;
@@ -90,10 +91,10 @@ void TLVXBaseLine::WriteData(Persistence::TKELWriter& writer) const {
 void TLVXBaseLine::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVXBaseItem::ReadData(version, reader, readType);
     const auto ordinal = reader.ReadInt32();
-    const auto lineType = LF::LineTypeOf(ordinal);
+    const auto lineType = LineFields::LineTypeOf(ordinal);
     if (!lineType) throw Persistence::EKELBinaryError("Line record: unknown line type " + std::to_string(ordinal));
     fLineType = *lineType;
-    LF::FinishRead(*this, readType);
+    LineFields::FinishRead(*this, readType);
 }
 
 void TLVXBaseLine::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,

@@ -14,7 +14,6 @@ namespace Kel::Base {
 
 using Types::TKELItemType;
 using Types::TKELPto;
-namespace LF = LineFields;
 
 TLVXBasePolyLine::TLVXBasePolyLine(TLVXBaseLabel* owner) : TLVXBaseItem(owner, TKELItemType::itPolyLine) {
     InitDefaults(0);
@@ -37,7 +36,7 @@ void TLVXBasePolyLine::InitDefaults(std::int32_t count) {
     const auto& settings = fOwner->Settings();
     fFromColor = settings.fTermColor;
     fToColor = fFromColor;
-    fSizeFrom = LF::ClampTermSize(settings.fTermSize);
+    fSizeFrom = LineFields::ClampTermSize(settings.fTermSize);
     fSizeTo = fSizeFrom;
     fPoints.assign(static_cast<std::size_t>(count), TKELPto());
 }
@@ -45,52 +44,58 @@ void TLVXBasePolyLine::InitDefaults(std::int32_t count) {
 // ------------------------------------------------------------------ setters
 
 void TLVXBasePolyLine::SetLineType(Types::TKELineType value) {
-    LF::SetRecordedEnum(*this, LF::kEnumLineType, fLineType, value);
+    LineFields::SetRecordedEnum(*this, LineFields::kEnumLineType, fLineType, value);
 }
 
 void TLVXBasePolyLine::SetFromType(Types::TKELTermType value) {
-    LF::SetRecordedEnum(*this, LF::kEnumFromType, fFromType, value);
+    LineFields::SetRecordedEnum(*this, LineFields::kEnumFromType, fFromType, value);
 }
 
 void TLVXBasePolyLine::SetToType(Types::TKELTermType value) {
-    LF::SetRecordedEnum(*this, LF::kEnumToType, fToType, value);
+    LineFields::SetRecordedEnum(*this, LineFields::kEnumToType, fToType, value);
 }
 
 void TLVXBasePolyLine::SetFromColor(Types::TAlphaColor value) {
-    LF::SetRecordedColor(*this, LF::kColorFrom, fFromColor, value);
+    LineFields::SetRecordedColor(*this, LineFields::kColorFrom, fFromColor, value);
 }
 
-void TLVXBasePolyLine::SetToColor(Types::TAlphaColor value) { LF::SetRecordedColor(*this, LF::kColorTo, fToColor, value); }
+void TLVXBasePolyLine::SetToColor(Types::TAlphaColor value) {
+    LineFields::SetRecordedColor(*this, LineFields::kColorTo, fToColor, value);
+}
 
-void TLVXBasePolyLine::SetSizeFrom(float mm) { LF::SetRecordedTermSizeMM(*this, LF::kValueSizeFrom, fSizeFrom, mm); }
+void TLVXBasePolyLine::SetSizeFrom(float mm) {
+    LineFields::SetRecordedTermSizeMM(*this, LineFields::kValueSizeFrom, fSizeFrom, mm);
+}
 
-void TLVXBasePolyLine::SetSizeTo(float mm) { LF::SetRecordedTermSizeMM(*this, LF::kValueSizeTo, fSizeTo, mm); }
+void TLVXBasePolyLine::SetSizeTo(float mm) {
+    LineFields::SetRecordedTermSizeMM(*this, LineFields::kValueSizeTo, fSizeTo, mm);
+}
 
 void TLVXBasePolyLine::SetBaseSizeFrom(std::int32_t value) {
-    LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, value);
+    LineFields::SetRecordedTermSize(*this, LineFields::kValueSizeFrom, fSizeFrom, value);
 }
 
 void TLVXBasePolyLine::SetBaseSizeTo(std::int32_t value) {
-    LF::SetRecordedTermSize(*this, LF::kValueSizeTo, fSizeTo, value);
+    LineFields::SetRecordedTermSize(*this, LineFields::kValueSizeTo, fSizeTo, value);
 }
 
 void TLVXBasePolyLine::SetAngle(Types::TKELAngle angle) {
-    LF::SetRecordedEnum(*this, LF::kEnumAngle, fAngle, angle);
+    LineFields::SetRecordedEnum(*this, LineFields::kEnumAngle, fAngle, angle);
 }
 
 // --------------------------------------------------------------- undo hooks
 
 void TLVXBasePolyLine::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
-    if (!LF::RestoreTermColor(*this, index, color)) TLVXBaseItem::RestoreColor(index, color);
+    if (!LineFields::RestoreTermColor(*this, index, color)) TLVXBaseItem::RestoreColor(index, color);
 }
 
 void TLVXBasePolyLine::RestoreBaseValue(std::uint16_t index, std::int64_t value) {
-    if (!LF::RestoreTermSize(*this, index, value)) TLVXBaseItem::RestoreBaseValue(index, value);
+    if (!LineFields::RestoreTermSize(*this, index, value)) TLVXBaseItem::RestoreBaseValue(index, value);
 }
 
 void TLVXBasePolyLine::RestoreEnum(std::uint16_t index, std::int32_t value) {
-    if (LF::RestoreLineEnum(*this, index, value)) return;
-    if (index == LF::kEnumAngle) SetAngle(static_cast<Types::TKELAngle>(value & 3));
+    if (LineFields::RestoreLineEnum(*this, index, value)) return;
+    if (index == LineFields::kEnumAngle) SetAngle(static_cast<Types::TKELAngle>(value & 3));
 }
 
 // ------------------------------------------------------------------ vertices
@@ -140,7 +145,7 @@ bool TLVXBasePolyLine::SearchRect(const Types::TKELRect& rect, bool intersect) c
     return false;
 }
 
-Types::TKELBase TLVXBasePolyLine::CenterPoint() const { return LF::MeanPoint(fPoints); }
+Types::TKELBase TLVXBasePolyLine::CenterPoint() const { return LineFields::MeanPoint(fPoints); }
 
 void TLVXBasePolyLine::CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY,
                                 std::int64_t& maxY) const {

@@ -17,15 +17,14 @@
 
 namespace Kel::Base {
 
-using Types::TKELTermType;
-namespace LF = LineFields;
 using RecordFields::ColorObject;
+using Types::TKELTermType;
 
 namespace {
 
 double SizeMM(std::int32_t base) { return Json::RoundTo3(static_cast<double>(base) / 1000.0); }
 
-std::int32_t SizeFromMM(double mm) { return LF::ClampTermSize(static_cast<double>(Utils::Round(mm * 1000.0))); }
+std::int32_t SizeFromMM(double mm) { return LineFields::ClampTermSize(static_cast<double>(Utils::Round(mm * 1000.0))); }
 
 template <class E>
 E Checked(std::optional<E> value, std::int64_t ordinal, const char* what, const std::string& id) {
@@ -54,9 +53,9 @@ void TLVXBasePolyLine::ReadJson(std::int32_t version, const Json::TJsonObject& o
     const auto lineOrdinal = object.GetInt("LineType");
     const auto fromOrdinal = object.GetInt("FromType");
     const auto toOrdinal = object.GetInt("ToType");
-    const auto lineType = Checked(LF::LineTypeOf(lineOrdinal), lineOrdinal, "line type", id);
-    const auto fromType = Checked(LF::TermTypeOf(fromOrdinal), fromOrdinal, "start terminator", id);
-    const auto toType = Checked(LF::TermTypeOf(toOrdinal), toOrdinal, "end terminator", id);
+    const auto lineType = Checked(LineFields::LineTypeOf(lineOrdinal), lineOrdinal, "line type", id);
+    const auto fromType = Checked(LineFields::TermTypeOf(fromOrdinal), fromOrdinal, "start terminator", id);
+    const auto toType = Checked(LineFields::TermTypeOf(toOrdinal), toOrdinal, "end terminator", id);
     if (const auto* points = object.Find("Points");
         points && points->is_array() && points->size() > static_cast<std::size_t>(kMaxVertices))
         throw EKELError("Polyline " + id + ": " + std::to_string(points->size()) + " vertices, at most " +
@@ -94,9 +93,9 @@ void TLVXBasePolyLine::ReadData(std::int32_t version, Persistence::TKELReader& r
     const auto toColor = reader.ReadUInt32();
     const auto sizeFrom = reader.ReadInt32();
     const auto sizeTo = reader.ReadInt32();
-    const auto lineType = LF::LineTypeOf(lineOrdinal);
-    const auto fromType = LF::TermTypeOf(fromOrdinal);
-    const auto toType = LF::TermTypeOf(toOrdinal);
+    const auto lineType = LineFields::LineTypeOf(lineOrdinal);
+    const auto fromType = LineFields::TermTypeOf(fromOrdinal);
+    const auto toType = LineFields::TermTypeOf(toOrdinal);
     if (!lineType || !fromType || !toType)
         throw Persistence::EKELBinaryError("Polyline record: unknown line type or terminator (" +
                                            std::to_string(lineOrdinal) + ", " + std::to_string(fromOrdinal) +
@@ -106,9 +105,9 @@ void TLVXBasePolyLine::ReadData(std::int32_t version, Persistence::TKELReader& r
     fToType = *toType;
     fFromColor = fromColor;
     fToColor = toColor;
-    fSizeFrom = LF::ClampTermSize(sizeFrom);
-    fSizeTo = LF::ClampTermSize(sizeTo);
-    LF::FinishRead(*this, readType);
+    fSizeFrom = LineFields::ClampTermSize(sizeFrom);
+    fSizeTo = LineFields::ClampTermSize(sizeTo);
+    LineFields::FinishRead(*this, readType);
 }
 
 void TLVXBasePolyLine::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,

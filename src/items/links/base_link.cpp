@@ -14,7 +14,6 @@ namespace Kel::F2d {
 using Base::IKELLink;
 using Types::TKELItemType;
 using Types::TKELPto;
-namespace LF = Base::LineFields;
 
 TLVXBaseLink::TLVXBaseLink(Base::TLVXBaseLabel* owner) : TLVXBaseItem(owner, TKELItemType::itLink) { IniLink(0); }
 
@@ -109,15 +108,15 @@ void TLVXBaseLink::SetToType(Types::TKELTermType value) { StoreAndCalc(*this, fT
 void TLVXBaseLink::SetLineType(Types::TKELineType value) { StoreAndCalc(*this, fLineType, value); }
 
 void TLVXBaseLink::SetFromColor(Types::TAlphaColor value) {
-    LF::SetRecordedColor(*this, LF::kColorFrom, fFromColor, value);
+    Base::LineFields::SetRecordedColor(*this, Base::LineFields::kColorFrom, fFromColor, value);
 }
 
 void TLVXBaseLink::SetToColor(Types::TAlphaColor value) {
-    LF::SetRecordedColor(*this, LF::kColorTo, fToColor, value);
+    Base::LineFields::SetRecordedColor(*this, Base::LineFields::kColorTo, fToColor, value);
 }
 
 void TLVXBaseLink::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
-    if (!LF::RestoreTermColor(*this, index, color)) TLVXBaseItem::RestoreColor(index, color);
+    if (!Base::LineFields::RestoreTermColor(*this, index, color)) TLVXBaseItem::RestoreColor(index, color);
 }
 
 void TLVXBaseLink::SetLinkType(TKELinkType value) {

@@ -14,7 +14,6 @@ namespace Kel::F2d {
 
 using Types::TKELPto;
 using Utils::TDraw2D;
-namespace LS = LinkSides;
 
 namespace {
 
@@ -134,9 +133,9 @@ TKELinkArrow TLVXBaseLink::Arrow(bool atEnd) const {
         previous = atEnd ? path[path.size() - 1 - k] : path[k];
 
     double ux = 0, uy = 0;  // unit direction of the head, toward the tip
-    if (attached && LS::OnSide(position)) {
+    if (attached && LinkSides::OnSide(position)) {
         // The head enters the side square to it.
-        const auto out = LS::FacingSide(position, arrow.tip, previous);
+        const auto out = LinkSides::FacingSide(position, arrow.tip, previous);
         TDraw2D::DrawArrow(arrow.tip.bX, arrow.tip.bY, size, QuarterTurn(-out.dx, -out.dy), arrow.barb1.bX,
                            arrow.barb1.bY, arrow.barb2.bX, arrow.barb2.bY, kArrowSlices);
         ux = -out.dx, uy = -out.dy;

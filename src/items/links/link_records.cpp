@@ -17,15 +17,13 @@
 
 namespace Kel::F2d {
 
+using Base::RecordFields::ColorObject;
 using Types::TKELPto;
-namespace LF = Base::LineFields;
-namespace RF = Base::RecordFields;
-using RF::ColorObject;
 
 namespace {
 
 std::optional<TKELinkType> LinkTypeOf(std::int64_t ordinal) {
-    return LF::FromOrdinal<TKELinkType, TKELinkType::ltRoundCorner>(ordinal);
+    return Base::LineFields::FromOrdinal<TKELinkType, TKELinkType::ltRoundCorner>(ordinal);
 }
 
 // An angle in degrees as stored: a value that is not a number reads as 0.
@@ -77,10 +75,10 @@ Json::TJsonObject TLVXBaseLink::WriteJson() const {
 void TLVXBaseLink::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
     // Everything that can be refused is checked before anything is assigned,
     // so that a bad object leaves the item as it was.
-    const auto linkType = RF::JsonOrdinal(object, "LinkType", &LinkTypeOf, kKind);
-    const auto lineType = RF::JsonOrdinal(object, "LineType", &LF::LineTypeOf, kKind);
-    const auto fromType = RF::JsonOrdinal(object, "FromType", &LF::TermTypeOf, kKind);
-    const auto toType = RF::JsonOrdinal(object, "ToType", &LF::TermTypeOf, kKind);
+    const auto linkType = Base::RecordFields::JsonOrdinal(object, "LinkType", &LinkTypeOf, kKind);
+    const auto lineType = Base::RecordFields::JsonOrdinal(object, "LineType", &Base::LineFields::LineTypeOf, kKind);
+    const auto fromType = Base::RecordFields::JsonOrdinal(object, "FromType", &Base::LineFields::TermTypeOf, kKind);
+    const auto toType = Base::RecordFields::JsonOrdinal(object, "ToType", &Base::LineFields::TermTypeOf, kKind);
     const Json::TJsonArray points = object.GetArray("LinkPoints");
     if (points.Count() > kMaxLinkPoints)
         throw EKELError("Link " + object.GetString("ID") + ": " + std::to_string(points.Count()) +
@@ -97,9 +95,9 @@ void TLVXBaseLink::ReadJson(std::int32_t version, const Json::TJsonObject& objec
     if (toType) fToType = *toType;
     color("FromColor", fFromColor);
     color("ToColor", fToColor);
-    fRadio = RF::Saturate<std::int32_t>(object.GetInt("Radio"));
-    fCx = RF::Saturate<std::int32_t>(object.GetInt("Cx"));
-    fCy = RF::Saturate<std::int32_t>(object.GetInt("Cy"));
+    fRadio = Base::RecordFields::Saturate<std::int32_t>(object.GetInt("Radio"));
+    fCx = Base::RecordFields::Saturate<std::int32_t>(object.GetInt("Cx"));
+    fCy = Base::RecordFields::Saturate<std::int32_t>(object.GetInt("Cy"));
     fStart = Degrees(object.GetFloat("Start"));
     fEnd = Degrees(object.GetFloat("End"));
     fSweep = Degrees(object.GetFloat("Sweep"));
@@ -109,11 +107,11 @@ void TLVXBaseLink::ReadJson(std::int32_t version, const Json::TJsonObject& objec
         fLinkPoints.push_back({p.GetInt("BaseX"), p.GetInt("BaseY")});
     }
     // The position first, so that the identifier resolves to a known point.
-    fFromIndex = RF::Saturate<std::int16_t>(object.GetInt("FromIndex"));
-    fFromID = RF::Saturate<std::int32_t>(object.GetInt("FromID"));
+    fFromIndex = Base::RecordFields::Saturate<std::int16_t>(object.GetInt("FromIndex"));
+    fFromID = Base::RecordFields::Saturate<std::int32_t>(object.GetInt("FromID"));
     fFromItem = Resolve(fFromID);
-    fToIndex = RF::Saturate<std::int16_t>(object.GetInt("ToIndex"));
-    fToID = RF::Saturate<std::int32_t>(object.GetInt("ToID"));
+    fToIndex = Base::RecordFields::Saturate<std::int16_t>(object.GetInt("ToIndex"));
+    fToID = Base::RecordFields::Saturate<std::int32_t>(object.GetInt("ToID"));
     fToItem = Resolve(fToID);
     UpdateBounds();
 }
@@ -146,14 +144,17 @@ void TLVXBaseLink::WriteData(Persistence::TKELWriter& writer) const {
 
 void TLVXBaseLink::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVXBaseItem::ReadData(version, reader, readType);
-    const auto linkType = RF::BinaryOrdinal(reader.ReadByte(), "link type", &LinkTypeOf, kKind);
+    const auto linkType = Base::RecordFields::BinaryOrdinal(reader.ReadByte(), "link type", &LinkTypeOf, kKind);
     const auto fromID = reader.ReadInt32();
     const auto toID = reader.ReadInt32();
     const auto fromIndex = reader.ReadInt16();
     const auto toIndex = reader.ReadInt16();
-    const auto fromType = RF::BinaryOrdinal(reader.ReadByte(), "start terminator", &LF::TermTypeOf, kKind);
-    const auto toType = RF::BinaryOrdinal(reader.ReadByte(), "end terminator", &LF::TermTypeOf, kKind);
-    const auto lineType = RF::BinaryOrdinal(reader.ReadByte(), "line type", &LF::LineTypeOf, kKind);
+    const auto fromType =
+        Base::RecordFields::BinaryOrdinal(reader.ReadByte(), "start terminator", &Base::LineFields::TermTypeOf, kKind);
+    const auto toType =
+        Base::RecordFields::BinaryOrdinal(reader.ReadByte(), "end terminator", &Base::LineFields::TermTypeOf, kKind);
+    const auto lineType =
+        Base::RecordFields::BinaryOrdinal(reader.ReadByte(), "line type", &Base::LineFields::LineTypeOf, kKind);
     const auto fromColor = reader.ReadUInt32();
     const auto toColor = reader.ReadUInt32();
     const auto radio = reader.ReadInt32();
@@ -192,7 +193,7 @@ void TLVXBaseLink::ReadData(std::int32_t version, Persistence::TKELReader& reade
     fFromItem = Resolve(fromID);
     fToID = toID;
     fToItem = Resolve(toID);
-    LF::FinishRead(*this, readType);
+    Base::LineFields::FinishRead(*this, readType);
 }
 
 }  // namespace Kel::F2d

@@ -14,7 +14,6 @@
 namespace Kel::F2d {
 
 using Types::TKELPto;
-namespace LS = LinkSides;
 
 namespace {
 
@@ -84,22 +83,22 @@ void TLVXBaseLink::RouteStepLine(const TKELPto& s, const TKELPto& e) {
     if (startNone && endNone) {
         if (s.bX != e.bX && s.bY != e.bY) set({{m, s.bY}, {m, e.bY}});
         else fLinkPoints.clear();
-    } else if (LS::IsTop(a) && LS::IsTop(b)) {
+    } else if (LinkSides::IsTop(a) && LinkSides::IsTop(b)) {
         set({{s.bX, y0 - g}, {e.bX, y0 - g}});
-    } else if (LS::IsRight(a) && LS::IsLeft(b)) {
+    } else if (LinkSides::IsRight(a) && LinkSides::IsLeft(b)) {
         if (s.bY == e.bY) fLinkPoints.clear();
         else set({{m, s.bY}, {m, e.bY}});
-    } else if (LS::IsBottom(a) && LS::IsBottom(b)) {
+    } else if (LinkSides::IsBottom(a) && LinkSides::IsBottom(b)) {
         set({{s.bX, y1 + g}, {e.bX, y1 + g}});
-    } else if (LS::IsTop(a) && LS::IsLeft(b)) {
+    } else if (LinkSides::IsTop(a) && LinkSides::IsLeft(b)) {
         set({{s.bX, e.bY}});
-    } else if (LS::IsTop(a) && LS::IsBottom(b)) {
+    } else if (LinkSides::IsTop(a) && LinkSides::IsBottom(b)) {
         set({{s.bX, my}, {e.bX, my}});
-    } else if (LS::IsRight(a) && LS::IsTop(b)) {
+    } else if (LinkSides::IsRight(a) && LinkSides::IsTop(b)) {
         set({{e.bX, s.bY}});
-    } else if (LS::IsBottom(a) && LS::IsTop(b)) {
+    } else if (LinkSides::IsBottom(a) && LinkSides::IsTop(b)) {
         set({{s.bX, my}, {e.bX, my}});
-    } else if (LS::IsTop(a) && LS::IsRight(b)) {
+    } else if (LinkSides::IsTop(a) && LinkSides::IsRight(b)) {
         set({{s.bX, e.bY}});
     }
     // Any other pair keeps the points it has.
@@ -149,15 +148,18 @@ void TLVXBaseLink::RouteRoundCorner(const TKELPto& s, const TKELPto& e) {
     const std::int64_t g = std::max(0, fOwner->Settings().fLinkGap);
     const std::int64_t dx = e.bX - s.bX, dy = e.bY - s.bY;
     const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
-    bool vertical = LS::IsTop(fFromIndex) || LS::IsBottom(fFromIndex);
-    if (vertical && (LS::IsLeft(fFromIndex) || LS::IsRight(fFromIndex))) vertical = ady > adx;  // a corner
+    bool vertical = LinkSides::IsTop(fFromIndex) || LinkSides::IsBottom(fFromIndex);
+    if (vertical && (LinkSides::IsLeft(fFromIndex) || LinkSides::IsRight(fFromIndex)))
+        vertical = ady > adx;  // a corner
 
     // The route in the frame where it runs along u, then v, then u.
     const std::int64_t su = vertical ? s.bY : s.bX, sv = vertical ? s.bX : s.bY;
     const std::int64_t eu = vertical ? e.bY : e.bX, ev = vertical ? e.bX : e.bY;
     std::int64_t turn = su + (eu - su) / 2;
-    if (vertical ? LS::IsTop(fFromIndex) : LS::IsLeft(fFromIndex)) turn = std::min(turn, su - g);
-    else if (vertical ? LS::IsBottom(fFromIndex) : LS::IsRight(fFromIndex)) turn = std::max(turn, su + g);
+    if (vertical ? LinkSides::IsTop(fFromIndex) : LinkSides::IsLeft(fFromIndex))
+        turn = std::min(turn, su - g);
+    else if (vertical ? LinkSides::IsBottom(fFromIndex) : LinkSides::IsRight(fFromIndex))
+        turn = std::max(turn, su + g);
 
     const std::int64_t d = adx + ady;
     std::int64_t radius = d / 20;
@@ -192,7 +194,7 @@ void TLVXBaseLink::CurveControls(TKELPto& c1, TKELPto& c2) const {
     // between the ends, and never by less than the link gap.
     const std::int64_t reach = std::max<std::int64_t>(std::max<std::int64_t>(std::llabs(e.bX - s.bX), std::llabs(e.bY - s.bY)) / 2, g);
     auto control = [reach](std::int16_t position, const TKELPto& at, const TKELPto& toward) {
-        const auto dir = LS::FacingSide(position, at, toward);
+        const auto dir = LinkSides::FacingSide(position, at, toward);
         return TKELPto{at.bX + dir.dx * reach, at.bY + dir.dy * reach};
     };
     c1 = control(fFromIndex, s, e);

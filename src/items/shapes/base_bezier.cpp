@@ -24,8 +24,6 @@ namespace Kel::Base {
 using Types::TKELItemType;
 using Types::TKELPto;
 using Types::TKELTermType;
-namespace LF = LineFields;
-namespace SF = ShapeFields;
 
 TLVXBaseBezier::TLVXBaseBezier(TLVXBaseLabel* owner) : TLVX2DItem(owner, TKELItemType::itBezier) { InitDefaults(); }
 
@@ -38,7 +36,7 @@ void TLVXBaseBezier::InitDefaults() {
     const auto& settings = fOwner->Settings();
     fFromColor = settings.fTermColor;
     fToColor = fFromColor;
-    fSizeFrom = LF::ClampTermSize(settings.fTermSize);
+    fSizeFrom = LineFields::ClampTermSize(settings.fTermSize);
     fSizeTo = fSizeFrom;
     fPoints.clear();
 }
@@ -46,34 +44,46 @@ void TLVXBaseBezier::InitDefaults() {
 // ------------------------------------------------------------------ setters
 
 void TLVXBaseBezier::SetLineType(Types::TKELineType value) {
-    LF::SetRecordedEnum(*this, LF::kEnumLineType, fLineType, value);
+    LineFields::SetRecordedEnum(*this, LineFields::kEnumLineType, fLineType, value);
 }
-void TLVXBaseBezier::SetFromType(TKELTermType value) { LF::SetRecordedEnum(*this, LF::kEnumFromType, fFromType, value); }
-void TLVXBaseBezier::SetToType(TKELTermType value) { LF::SetRecordedEnum(*this, LF::kEnumToType, fToType, value); }
+void TLVXBaseBezier::SetFromType(TKELTermType value) {
+    LineFields::SetRecordedEnum(*this, LineFields::kEnumFromType, fFromType, value);
+}
+void TLVXBaseBezier::SetToType(TKELTermType value) {
+    LineFields::SetRecordedEnum(*this, LineFields::kEnumToType, fToType, value);
+}
 void TLVXBaseBezier::SetFromColor(Types::TAlphaColor value) {
-    LF::SetRecordedColor(*this, LF::kColorFrom, fFromColor, value);
+    LineFields::SetRecordedColor(*this, LineFields::kColorFrom, fFromColor, value);
 }
-void TLVXBaseBezier::SetToColor(Types::TAlphaColor value) { LF::SetRecordedColor(*this, LF::kColorTo, fToColor, value); }
+void TLVXBaseBezier::SetToColor(Types::TAlphaColor value) {
+    LineFields::SetRecordedColor(*this, LineFields::kColorTo, fToColor, value);
+}
 
-void TLVXBaseBezier::SetSizeFrom(float mm) { LF::SetRecordedTermSizeMM(*this, LF::kValueSizeFrom, fSizeFrom, mm); }
+void TLVXBaseBezier::SetSizeFrom(float mm) {
+    LineFields::SetRecordedTermSizeMM(*this, LineFields::kValueSizeFrom, fSizeFrom, mm);
+}
 
-void TLVXBaseBezier::SetSizeTo(float mm) { LF::SetRecordedTermSizeMM(*this, LF::kValueSizeTo, fSizeTo, mm); }
+void TLVXBaseBezier::SetSizeTo(float mm) {
+    LineFields::SetRecordedTermSizeMM(*this, LineFields::kValueSizeTo, fSizeTo, mm);
+}
 
 void TLVXBaseBezier::SetBaseSizeFrom(std::int32_t value) {
-    LF::SetRecordedTermSize(*this, LF::kValueSizeFrom, fSizeFrom, value);
+    LineFields::SetRecordedTermSize(*this, LineFields::kValueSizeFrom, fSizeFrom, value);
 }
-void TLVXBaseBezier::SetBaseSizeTo(std::int32_t value) { LF::SetRecordedTermSize(*this, LF::kValueSizeTo, fSizeTo, value); }
+void TLVXBaseBezier::SetBaseSizeTo(std::int32_t value) {
+    LineFields::SetRecordedTermSize(*this, LineFields::kValueSizeTo, fSizeTo, value);
+}
 
 void TLVXBaseBezier::RestoreColor(std::uint16_t index, Types::TAlphaColor color) {
-    if (!LF::RestoreTermColor(*this, index, color)) TLVX2DItem::RestoreColor(index, color);
+    if (!LineFields::RestoreTermColor(*this, index, color)) TLVX2DItem::RestoreColor(index, color);
 }
 
 void TLVXBaseBezier::RestoreBaseValue(std::uint16_t index, std::int64_t value) {
-    if (!LF::RestoreTermSize(*this, index, value)) TLVX2DItem::RestoreBaseValue(index, value);
+    if (!LineFields::RestoreTermSize(*this, index, value)) TLVX2DItem::RestoreBaseValue(index, value);
 }
 
 void TLVXBaseBezier::RestoreEnum(std::uint16_t index, std::int32_t value) {
-    if (!LF::RestoreLineEnum(*this, index, value)) TLVX2DItem::RestoreEnum(index, value);
+    if (!LineFields::RestoreLineEnum(*this, index, value)) TLVX2DItem::RestoreEnum(index, value);
 }
 
 // ------------------------------------------------------------------- points
@@ -88,8 +98,9 @@ std::int32_t TLVXBaseBezier::LastDrawnPoint() const {
 bool TLVXBaseBezier::InsertPoint(std::int64_t x, std::int64_t y, std::int64_t gap) {
     const std::int32_t edge = PickLines(x, y, gap);
     if (edge < 1) return false;
-    if (NumPoints() >= SF::kMaxVertices)
-        throw EKELInvalidOperation("A Bézier curve holds at most " + std::to_string(SF::kMaxVertices) + " points");
+    if (NumPoints() >= ShapeFields::kMaxVertices)
+        throw EKELInvalidOperation("A Bézier curve holds at most " + std::to_string(ShapeFields::kMaxVertices) +
+                                   " points");
     TLVXElePosCmd::AddCommand(this);
     fPoints.insert(fPoints.begin() + edge, TKELPto(x, y));
     UpdateBounds();
@@ -139,7 +150,7 @@ bool TLVXBaseBezier::CheckPoint(std::int64_t x, std::int64_t y, std::int64_t gap
     return false;
 }
 
-Types::TKELBase TLVXBaseBezier::CenterPoint() const { return SF::MeanPoint(fPoints); }
+Types::TKELBase TLVXBaseBezier::CenterPoint() const { return ShapeFields::MeanPoint(fPoints); }
 
 // -------------------------------------------------------------------- records
 
@@ -147,19 +158,19 @@ Types::TKELBase TLVXBaseBezier::CenterPoint() const { return SF::MeanPoint(fPoin
 Json::TJsonObject TLVXBaseBezier::WriteJson() const {
     Json::TJsonObject o = TLVX2DItem::WriteJson();
     o.SetEnum("LineType", fLineType);
-    SF::WriteTermJson(o, {fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
+    ShapeFields::WriteTermJson(o, {fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
     return o;
 }
 
 void TLVXBaseBezier::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
     // Everything is checked before anything is assigned, so that a bad
     // object leaves the item as it was.
-    const auto lineType = SF::JsonLineType(object, "Bezier");
-    const auto terms = SF::ReadTermJson(object, "Bezier");
+    const auto lineType = ShapeFields::JsonLineType(object, "Bezier");
+    const auto terms = ShapeFields::ReadTermJson(object, "Bezier");
     if (const auto* points = object.Find("Points");
-        points && points->is_array() && points->size() > static_cast<std::size_t>(SF::kMaxVertices))
+        points && points->is_array() && points->size() > static_cast<std::size_t>(ShapeFields::kMaxVertices))
         throw EKELError("Bezier " + object.GetString("ID") + ": " + std::to_string(points->size()) +
-                        " points, at most " + std::to_string(SF::kMaxVertices) + " are allowed");
+                        " points, at most " + std::to_string(ShapeFields::kMaxVertices) + " are allowed");
     TLVX2DItem::ReadJson(version, object);
     fLineType = lineType;
     terms.AssignTo({fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
@@ -169,16 +180,16 @@ void TLVXBaseBezier::ReadJson(std::int32_t version, const Json::TJsonObject& obj
 void TLVXBaseBezier::WriteData(Persistence::TKELWriter& writer) const {
     TLVX2DItem::WriteData(writer);
     writer.WriteInt32(static_cast<std::int32_t>(fLineType));
-    SF::WriteTermData(writer, {fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
+    ShapeFields::WriteTermData(writer, {fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
 }
 
 void TLVXBaseBezier::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVX2DItem::ReadData(version, reader, readType);
-    const auto lineType = SF::ReadLineType(reader, "Bezier");
-    const auto terms = SF::ReadTermData(reader, "Bezier");
+    const auto lineType = ShapeFields::ReadLineType(reader, "Bezier");
+    const auto terms = ShapeFields::ReadTermData(reader, "Bezier");
     fLineType = lineType;
     terms.AssignTo({fFromType, fToType, fFromColor, fToColor, fSizeFrom, fSizeTo});
-    LF::FinishRead(*this, readType);
+    LineFields::FinishRead(*this, readType);
 }
 
 void TLVXBaseBezier::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,
@@ -195,8 +206,8 @@ void TLVXBaseBezier::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<st
     path.MoveTo(at(0));
     for (std::int32_t i = 1; i + 2 < last; i += 3) path.CurveTo(at(i), at(i + 1), at(i + 2));
     if (fFill) path.ClosePath();
-    std::string element = SF::Open("path", *this, withIds) + "d=\"" + path.Data() + "\"" +
-                          SF::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths);
+    std::string element = ShapeFields::Open("path", *this, withIds) + "d=\"" + path.Data() + "\"" +
+                          ShapeFields::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths);
     if (!fFill) {
         std::string cap = Utils::TExSVG::GetCap(true);
         if (element.back() == ' ') cap.erase(0, 1);

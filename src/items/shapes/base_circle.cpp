@@ -14,8 +14,6 @@
 namespace Kel::Base {
 
 using Types::TKELItemType;
-namespace LF = LineFields;
-namespace SF = ShapeFields;
 
 TLVXBaseCircle::TLVXBaseCircle(TLVXBaseLabel* owner) : TLVXBaseRound(owner, TKELItemType::itCircle) {}
 
@@ -91,7 +89,7 @@ Json::TJsonObject TLVXBaseCircle::WriteJson() const {
 }
 
 void TLVXBaseCircle::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
-    const auto lineType = SF::JsonLineType(object, "Circle");
+    const auto lineType = ShapeFields::JsonLineType(object, "Circle");
     TLVXBaseRound::ReadJson(version, object);
     fLineType = lineType;
     UpdateBounds();
@@ -104,8 +102,8 @@ void TLVXBaseCircle::WriteData(Persistence::TKELWriter& writer) const {
 
 void TLVXBaseCircle::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVXBaseRound::ReadData(version, reader, readType);
-    fLineType = SF::ReadLineType(reader, "Circle");
-    LF::FinishRead(*this, readType);
+    fLineType = ShapeFields::ReadLineType(reader, "Circle");
+    LineFields::FinishRead(*this, readType);
 }
 
 void TLVXBaseCircle::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,
@@ -114,8 +112,9 @@ void TLVXBaseCircle::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<st
     auto attr = [&](const char* name, std::int64_t base) {
         return std::string(name) + "=\"" + lengths.Coord(static_cast<double>(base)) + "\"";
     };
-    body.push_back(SF::Open("circle", *this, withIds) + attr("cx", fBaseX) + " " + attr("cy", fBaseY) + " " +
-                   attr("r", fBaseRadioX) + SF::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths) + "/>");
+    body.push_back(ShapeFields::Open("circle", *this, withIds) + attr("cx", fBaseX) + " " + attr("cy", fBaseY) + " " +
+                   attr("r", fBaseRadioX) + ShapeFields::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths) +
+                   "/>");
 }
 
 }  // namespace Kel::Base

@@ -12,8 +12,6 @@
 namespace Kel::Base {
 
 using Types::TKELItemType;
-namespace LF = LineFields;
-namespace SF = ShapeFields;
 
 TLVXBaseEllipse::TLVXBaseEllipse(TLVXBaseLabel* owner) : TLVXBaseRound(owner, TKELItemType::itEllipse) {}
 
@@ -60,7 +58,7 @@ Json::TJsonObject TLVXBaseEllipse::WriteJson() const {
 }
 
 void TLVXBaseEllipse::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
-    const auto lineType = SF::JsonLineType(object, "Ellipse");
+    const auto lineType = ShapeFields::JsonLineType(object, "Ellipse");
     TLVXBaseRound::ReadJson(version, object);
     fLineType = lineType;
     UpdateBounds();
@@ -73,8 +71,8 @@ void TLVXBaseEllipse::WriteData(Persistence::TKELWriter& writer) const {
 
 void TLVXBaseEllipse::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVXBaseRound::ReadData(version, reader, readType);
-    fLineType = SF::ReadLineType(reader, "Ellipse");
-    LF::FinishRead(*this, readType);
+    fLineType = ShapeFields::ReadLineType(reader, "Ellipse");
+    LineFields::FinishRead(*this, readType);
 }
 
 void TLVXBaseEllipse::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,
@@ -83,9 +81,9 @@ void TLVXBaseEllipse::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<s
     auto attr = [&](const char* name, std::int64_t base) {
         return std::string(name) + "=\"" + lengths.Coord(static_cast<double>(base)) + "\"";
     };
-    body.push_back(SF::Open("ellipse", *this, withIds) + attr("cx", fBaseX) + " " + attr("cy", fBaseY) + " " +
+    body.push_back(ShapeFields::Open("ellipse", *this, withIds) + attr("cx", fBaseX) + " " + attr("cy", fBaseY) + " " +
                    attr("rx", fBaseRadioX) + " " + attr("ry", fBaseRadioY) +
-                   SF::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths) + "/>");
+                   ShapeFields::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths) + "/>");
 }
 
 }  // namespace Kel::Base

@@ -13,8 +13,6 @@ namespace Kel::Base {
 
 using Types::TKELItemType;
 using Types::TKELPto;
-namespace LF = LineFields;
-namespace SF = ShapeFields;
 
 TLVXBasePolygon::TLVXBasePolygon(TLVXBaseLabel* owner) : TLVX2DItem(owner, TKELItemType::itPolygon) {
     InitVertices(0);
@@ -36,17 +34,17 @@ TLVXBasePolygon::TLVXBasePolygon(TLVXBaseLabel* owner, TLVXLayer* layer, std::in
 }
 
 void TLVXBasePolygon::InitVertices(std::int32_t count) {
-    SF::CheckVertexCount(count, "polygon");
+    ShapeFields::CheckVertexCount(count, "polygon");
     fPoints.assign(static_cast<std::size_t>(count), TKELPto());
 }
 
 void TLVXBasePolygon::SetLineType(Types::TKELineType value) {
-    LF::SetRecordedEnum(*this, SF::kEnumLineType, fLineType, value);
+    LineFields::SetRecordedEnum(*this, ShapeFields::kEnumLineType, fLineType, value);
 }
 
 void TLVXBasePolygon::RestoreEnum(std::uint16_t index, std::int32_t value) {
-    if (index == SF::kEnumLineType) {
-        if (const auto type = LF::LineTypeOf(value)) SetLineType(*type);
+    if (index == ShapeFields::kEnumLineType) {
+        if (const auto type = LineFields::LineTypeOf(value)) SetLineType(*type);
     } else {
         TLVX2DItem::RestoreEnum(index, value);
     }
@@ -55,8 +53,9 @@ void TLVXBasePolygon::RestoreEnum(std::uint16_t index, std::int32_t value) {
 bool TLVXBasePolygon::InsertPoint(std::int64_t x, std::int64_t y, std::int64_t gap) {
     const std::int32_t edge = PickLines(x, y, gap);
     if (edge < 1) return false;
-    if (NumPoints() >= SF::kMaxVertices)
-        throw EKELInvalidOperation("A polygon holds at most " + std::to_string(SF::kMaxVertices) + " vertices");
+    if (NumPoints() >= ShapeFields::kMaxVertices)
+        throw EKELInvalidOperation("A polygon holds at most " + std::to_string(ShapeFields::kMaxVertices) +
+                                   " vertices");
     TLVXElePosCmd::AddCommand(this);
     fPoints.insert(fPoints.begin() + edge, TKELPto(x, y));
     UpdateBounds();
@@ -89,7 +88,7 @@ bool TLVXBasePolygon::Pick(std::int64_t x, std::int64_t y, std::int64_t gap, boo
     return inside;
 }
 
-Types::TKELBase TLVXBasePolygon::CenterPoint() const { return SF::MeanPoint(fPoints); }
+Types::TKELBase TLVXBasePolygon::CenterPoint() const { return ShapeFields::MeanPoint(fPoints); }
 
 // -------------------------------------------------------------------- records
 
@@ -102,11 +101,11 @@ Json::TJsonObject TLVXBasePolygon::WriteJson() const {
 void TLVXBasePolygon::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
     // Checked before anything is assigned, so that a bad object leaves the
     // item as it was.
-    const auto lineType = SF::JsonLineType(object, "Polygon");
+    const auto lineType = ShapeFields::JsonLineType(object, "Polygon");
     if (const auto* points = object.Find("Points");
-        points && points->is_array() && points->size() > static_cast<std::size_t>(SF::kMaxVertices))
+        points && points->is_array() && points->size() > static_cast<std::size_t>(ShapeFields::kMaxVertices))
         throw EKELError("Polygon " + object.GetString("ID") + ": " + std::to_string(points->size()) +
-                        " vertices, at most " + std::to_string(SF::kMaxVertices) + " are allowed");
+                        " vertices, at most " + std::to_string(ShapeFields::kMaxVertices) + " are allowed");
     TLVX2DItem::ReadJson(version, object);
     fLineType = lineType;
     UpdateBounds();
@@ -119,8 +118,8 @@ void TLVXBasePolygon::WriteData(Persistence::TKELWriter& writer) const {
 
 void TLVXBasePolygon::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVX2DItem::ReadData(version, reader, readType);
-    fLineType = SF::ReadLineType(reader, "Polygon");
-    LF::FinishRead(*this, readType);
+    fLineType = ShapeFields::ReadLineType(reader, "Polygon");
+    LineFields::FinishRead(*this, readType);
 }
 
 void TLVXBasePolygon::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,
@@ -131,8 +130,8 @@ void TLVXBasePolygon::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<s
         if (!points.empty()) points += ' ';
         points += lengths.Pair(p);
     }
-    body.push_back(SF::Open("polygon", *this, withIds) + "points=\"" + points + "\"" +
-                   SF::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths) + "/>");
+    body.push_back(ShapeFields::Open("polygon", *this, withIds) + "points=\"" + points + "\"" +
+                   ShapeFields::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths) + "/>");
 }
 
 }  // namespace Kel::Base

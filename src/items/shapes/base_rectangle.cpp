@@ -20,8 +20,6 @@ namespace Kel::Base {
 
 using Types::TKELItemType;
 using Types::TKELPto;
-namespace LF = LineFields;
-namespace SF = ShapeFields;
 
 TLVXBaseRectangle::TLVXBaseRectangle(TLVXBaseLabel* owner) : TLVX2DItem(owner, TKELItemType::itRectangle) {}
 
@@ -31,7 +29,7 @@ TLVXBaseRectangle::TLVXBaseRectangle(TLVXBaseLabel* owner, TLVXLayer* layer)
 // ------------------------------------------------------------------ setters
 
 void TLVXBaseRectangle::SetLineType(Types::TKELineType value) {
-    LF::SetRecordedEnum(*this, SF::kEnumLineType, fLineType, value);
+    LineFields::SetRecordedEnum(*this, ShapeFields::kEnumLineType, fLineType, value);
 }
 
 float TLVXBaseRectangle::GetRadio() const { return Utils::GetValue(fRadio, fOwner->GetUnits()); }
@@ -49,7 +47,7 @@ void TLVXBaseRectangle::SetRadio(float value) { SetBaseRadio(LimitedRadio(value)
 void TLVXBaseRectangle::SetBaseRadio(std::int32_t value) {
     value = std::max(value, 0);
     if (value == fRadio) return;
-    TLVXBaseValueCmd::AddCommand(this, SF::kValueRadio, fRadio);
+    TLVXBaseValueCmd::AddCommand(this, ShapeFields::kValueRadio, fRadio);
     StateUpdate();
     fRadio = value;
 }
@@ -57,7 +55,7 @@ void TLVXBaseRectangle::SetBaseRadio(std::int32_t value) {
 double TLVXBaseRectangle::GetMMRadio() const { return fRadio == 0 ? 0.0 : FromBase(fRadio); }
 
 void TLVXBaseRectangle::RestoreBaseValue(std::uint16_t index, std::int64_t value) {
-    if (index == SF::kValueRadio) {
+    if (index == ShapeFields::kValueRadio) {
         SetBaseRadio(static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max())));
     } else {
         TLVX2DItem::RestoreBaseValue(index, value);
@@ -65,8 +63,8 @@ void TLVXBaseRectangle::RestoreBaseValue(std::uint16_t index, std::int64_t value
 }
 
 void TLVXBaseRectangle::RestoreEnum(std::uint16_t index, std::int32_t value) {
-    if (index == SF::kEnumLineType) {
-        if (const auto type = LF::LineTypeOf(value)) SetLineType(*type);
+    if (index == ShapeFields::kEnumLineType) {
+        if (const auto type = LineFields::LineTypeOf(value)) SetLineType(*type);
     } else {
         TLVX2DItem::RestoreEnum(index, value);
     }
@@ -155,7 +153,7 @@ Json::TJsonObject TLVXBaseRectangle::WriteJson() const {
 }
 
 void TLVXBaseRectangle::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
-    const auto lineType = SF::JsonLineType(object, "Rectangle");
+    const auto lineType = ShapeFields::JsonLineType(object, "Rectangle");
     TLVX2DItem::ReadJson(version, object);
     fLineType = lineType;
     UpdateBounds();
@@ -172,11 +170,11 @@ void TLVXBaseRectangle::WriteData(Persistence::TKELWriter& writer) const {
 void TLVXBaseRectangle::ReadData(std::int32_t version, Persistence::TKELReader& reader,
                                  Types::TKELReadType readType) {
     TLVX2DItem::ReadData(version, reader, readType);
-    const auto lineType = SF::ReadLineType(reader, "Rectangle");
+    const auto lineType = ShapeFields::ReadLineType(reader, "Rectangle");
     const auto radio = reader.ReadInt32();
     fLineType = lineType;
     fRadio = std::max(radio, 0);
-    LF::FinishRead(*this, readType);
+    LineFields::FinishRead(*this, readType);
 }
 
 void TLVXBaseRectangle::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,
@@ -186,10 +184,10 @@ void TLVXBaseRectangle::WriteSVG(std::vector<std::string>& /*defs*/, std::vector
     auto attr = [&](const char* name, std::int64_t base) {
         return std::string(name) + "=\"" + lengths.Coord(static_cast<double>(base)) + "\"";
     };
-    std::string element = SF::Open("rect", *this, withIds) + attr("x", b.Left) + " " + attr("y", b.Top) + " " +
+    std::string element = ShapeFields::Open("rect", *this, withIds) + attr("x", b.Left) + " " + attr("y", b.Top) + " " +
                           attr("width", b.Right - b.Left) + " " + attr("height", b.Bottom - b.Top);
     if (fRadio != 0) element += " " + attr("rx", fRadio);
-    body.push_back(element + SF::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths) + "/>");
+    body.push_back(element + ShapeFields::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths) + "/>");
 }
 
 }  // namespace Kel::Base

@@ -11,9 +11,6 @@
 #include "items/shapes/shape_fields.h"
 
 namespace Kel::Base {
-
-namespace LF = LineFields;
-namespace SF = ShapeFields;
 using Types::TKELPto;
 
 TLVXBaseRound::TLVXBaseRound(TLVXBaseLabel* owner, Types::TKELItemType type) : TLVX2DItem(owner, type) {}
@@ -22,12 +19,12 @@ TLVXBaseRound::TLVXBaseRound(TLVXBaseLabel* owner, Types::TKELItemType type, TLV
     : TLVX2DItem(owner, type, layer) {}
 
 void TLVXBaseRound::SetLineType(Types::TKELineType value) {
-    LF::SetRecordedEnum(*this, SF::kEnumLineType, fLineType, value);
+    LineFields::SetRecordedEnum(*this, ShapeFields::kEnumLineType, fLineType, value);
 }
 
 void TLVXBaseRound::RestoreEnum(std::uint16_t index, std::int32_t value) {
-    if (index == SF::kEnumLineType) {
-        if (const auto type = LF::LineTypeOf(value)) SetLineType(*type);
+    if (index == ShapeFields::kEnumLineType) {
+        if (const auto type = LineFields::LineTypeOf(value)) SetLineType(*type);
     } else {
         TLVX2DItem::RestoreEnum(index, value);
     }

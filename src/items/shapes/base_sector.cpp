@@ -17,8 +17,6 @@
 namespace Kel::Base {
 
 using Types::TKELItemType;
-namespace LF = LineFields;
-namespace SF = ShapeFields;
 
 namespace {
 
@@ -49,7 +47,7 @@ void TLVXBaseSector::SetRadio(float value) { SetBaseRadio(Utils::SetValue(value,
 void TLVXBaseSector::SetAngleStart(float degrees) {
     const float value = LimitedStart(degrees);
     if (value == fAngleStart) return;
-    TLVXFloatCmd::AddCommand(this, SF::kFloatStart, fAngleStart);
+    TLVXFloatCmd::AddCommand(this, ShapeFields::kFloatStart, fAngleStart);
     StateUpdate();
     fAngleStart = value;
     CalcStart();
@@ -58,15 +56,19 @@ void TLVXBaseSector::SetAngleStart(float degrees) {
 void TLVXBaseSector::SetAngleGap(float degrees) {
     const float value = LimitedGap(degrees, fAngleStart);
     if (value == fAngleGap) return;
-    TLVXFloatCmd::AddCommand(this, SF::kFloatSweep, fAngleGap);
+    TLVXFloatCmd::AddCommand(this, ShapeFields::kFloatSweep, fAngleGap);
     StateUpdate();
     fAngleGap = value;
 }
 
 void TLVXBaseSector::RestoreFloat(std::uint16_t index, double value) {
     switch (index) {
-        case SF::kFloatStart: SetAngleStart(static_cast<float>(value)); break;
-        case SF::kFloatSweep: SetAngleGap(static_cast<float>(value)); break;
+        case ShapeFields::kFloatStart:
+            SetAngleStart(static_cast<float>(value));
+            break;
+        case ShapeFields::kFloatSweep:
+            SetAngleGap(static_cast<float>(value));
+            break;
         default: TLVXBaseRound::RestoreFloat(index, value);
     }
 }
@@ -114,7 +116,7 @@ Json::TJsonObject TLVXBaseSector::WriteJson() const {
 }
 
 void TLVXBaseSector::ReadJson(std::int32_t version, const Json::TJsonObject& object) {
-    const auto lineType = SF::JsonLineType(object, "Sector");
+    const auto lineType = ShapeFields::JsonLineType(object, "Sector");
     TLVXBaseRound::ReadJson(version, object);
     fLineType = lineType;
     fAngleStart = LimitedStart(object.GetFloat("StartAngle"));
@@ -126,31 +128,31 @@ void TLVXBaseSector::ReadJson(std::int32_t version, const Json::TJsonObject& obj
 void TLVXBaseSector::WriteData(Persistence::TKELWriter& writer) const {
     TLVXBaseRound::WriteData(writer);
     writer.WriteInt32(static_cast<std::int32_t>(fLineType));
-    SF::WriteSingle(writer, fAngleStart);
-    SF::WriteSingle(writer, fAngleGap);
+    ShapeFields::WriteSingle(writer, fAngleStart);
+    ShapeFields::WriteSingle(writer, fAngleGap);
 }
 
 void TLVXBaseSector::ReadData(std::int32_t version, Persistence::TKELReader& reader, Types::TKELReadType readType) {
     TLVXBaseRound::ReadData(version, reader, readType);
-    const auto lineType = SF::ReadLineType(reader, "Sector");
-    const float start = SF::ReadSingle(reader);
-    const float sweep = SF::ReadSingle(reader);
+    const auto lineType = ShapeFields::ReadLineType(reader, "Sector");
+    const float start = ShapeFields::ReadSingle(reader);
+    const float sweep = ShapeFields::ReadSingle(reader);
     fLineType = lineType;
     fAngleStart = LimitedStart(start);
     fAngleGap = LimitedGap(sweep, fAngleStart);
     CalcStart();
-    LF::FinishRead(*this, readType);
+    LineFields::FinishRead(*this, readType);
 }
 
 void TLVXBaseSector::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,
                               Types::TKELExportSVG unit, double factor, bool withIds) const {
     const Utils::TSvgLengths lengths(fOwner->DrawScale(), unit, factor);
-    const std::string style = SF::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths);
+    const std::string style = ShapeFields::StyleAttributes(*this, fBackColor, fFill, fLineType, lengths);
     const double cx = static_cast<double>(fBaseX);
     const double cy = static_cast<double>(fBaseY);
     const double r = static_cast<double>(fBaseRadioX);
     if (fAngleGap == 360.0f) {
-        body.push_back(SF::Open("circle", *this, withIds) + "cx=\"" + lengths.Coord(cx) + "\" cy=\"" +
+        body.push_back(ShapeFields::Open("circle", *this, withIds) + "cx=\"" + lengths.Coord(cx) + "\" cy=\"" +
                        lengths.Coord(cy) + "\" r=\"" + lengths.Coord(r) + "\"" + style + "/>");
         return;
     }
@@ -168,7 +170,7 @@ void TLVXBaseSector::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<st
                at(cx + r * std::cos(to), cy + r * std::sin(to)));
     path.ClosePath();
     const std::string& d = path.Data();
-    body.push_back(SF::Open("path", *this, withIds) + "d=\"" + d + "\"" + style + "/>");
+    body.push_back(ShapeFields::Open("path", *this, withIds) + "d=\"" + d + "\"" + style + "/>");
 }
 
 }  // namespace Kel::Base

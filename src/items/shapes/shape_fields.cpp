@@ -12,8 +12,6 @@
 #include "svg/ex_svg.h"
 
 namespace Kel::Base::ShapeFields {
-
-namespace LF = LineFields;
 using RecordFields::ColorObject;
 using Types::TKELPto;
 
@@ -26,7 +24,7 @@ std::int32_t SizeFromMM(double mm) {
     const double base = mm * 1000.0;
     if (!(base >= Types::kMinTermSize)) return Types::kMinTermSize;
     if (base >= Types::kMaxTermSize) return Types::kMaxTermSize;
-    return LF::ClampTermSize(static_cast<double>(Utils::Round(base)));
+    return LineFields::ClampTermSize(static_cast<double>(Utils::Round(base)));
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ void CheckVertexCount(std::int64_t count, const char* kind) {
 
 Types::TKELineType JsonLineType(const Json::TJsonObject& object, const char* kind) {
     const auto ordinal = object.GetInt("LineType");
-    const auto type = LF::LineTypeOf(ordinal);
+    const auto type = LineFields::LineTypeOf(ordinal);
     if (!type)
         throw EKELError(std::string(kind) + " " + object.GetString("ID") + ": unknown line type " +
                         std::to_string(ordinal));
@@ -48,7 +46,7 @@ Types::TKELineType JsonLineType(const Json::TJsonObject& object, const char* kin
 
 Types::TKELineType ReadLineType(Persistence::TKELReader& reader, const char* kind) {
     const auto ordinal = reader.ReadInt32();
-    const auto type = LF::LineTypeOf(ordinal);
+    const auto type = LineFields::LineTypeOf(ordinal);
     if (!type)
         throw Persistence::EKELBinaryError(std::string(kind) + " record: unknown line type " + std::to_string(ordinal));
     return *type;
@@ -91,7 +89,7 @@ void WriteTermJson(Json::TJsonObject& o, const TTermValues& v) {
 TTermValues ReadTermJson(const Json::TJsonObject& o, const char* kind) {
     auto term = [&](const char* key) {
         const auto ordinal = o.GetInt(key);
-        const auto type = LF::TermTypeOf(ordinal);
+        const auto type = LineFields::TermTypeOf(ordinal);
         if (!type)
             throw EKELError(std::string(kind) + " " + o.GetString("ID") + ": unknown terminator " +
                             std::to_string(ordinal) + " in \"" + key + "\"");
@@ -122,10 +120,10 @@ TTermValues ReadTermData(Persistence::TKELReader& r, const char* kind) {
     TTermValues v{};
     v.fromColor = r.ReadUInt32();
     v.toColor = r.ReadUInt32();
-    v.sizeFrom = LF::ClampTermSize(r.ReadInt32());
-    v.sizeTo = LF::ClampTermSize(r.ReadInt32());
-    const auto from = LF::TermTypeOf(fromOrdinal);
-    const auto to = LF::TermTypeOf(toOrdinal);
+    v.sizeFrom = LineFields::ClampTermSize(r.ReadInt32());
+    v.sizeTo = LineFields::ClampTermSize(r.ReadInt32());
+    const auto from = LineFields::TermTypeOf(fromOrdinal);
+    const auto to = LineFields::TermTypeOf(toOrdinal);
     if (!from || !to)
         throw Persistence::EKELBinaryError(std::string(kind) + " record: unknown terminator (" +
                                            std::to_string(fromOrdinal) + ", " + std::to_string(toOrdinal) + ")");

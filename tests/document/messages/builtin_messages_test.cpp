@@ -13,7 +13,7 @@
 namespace {
 
 using Kel::Messages::BuiltInMessages;
-using LavixTest::MessageTableTest;
+using Kel::Testing::MessageTableTest;
 
 struct FixedText {
     std::string_view Key;

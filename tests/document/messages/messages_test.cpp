@@ -13,7 +13,7 @@ namespace {
 
 using Kel::EMsgError;
 using Kel::TLVXMsg;
-using LavixTest::MessageTableTest;
+using Kel::Testing::MessageTableTest;
 
 std::map<std::string, std::string> AsMap(const std::vector<Kel::TMsgEntry>& entries) {
     return {entries.begin(), entries.end()};

@@ -11,7 +11,7 @@
 namespace {
 
 using Kel::TLVXMsg;
-using LavixTest::MessageTableTest;
+using Kel::Testing::MessageTableTest;
 
 // Readers on several threads while the main thread keeps switching language files.
 // Every text a reader sees must be one whole table's text: English or Spanish, never

@@ -11,7 +11,7 @@
 
 #include "document/messages/messages.h"
 
-namespace LavixTest {
+namespace Kel::Testing {
 
 // A fresh directory per test, removed afterwards, for language files.
 class TTempDir {
@@ -58,4 +58,4 @@ protected:
     TTempDir fDir;
 };
 
-}  // namespace LavixTest
+}  // namespace Kel::Testing

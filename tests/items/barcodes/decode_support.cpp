@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace Kel::Barcodes::Testing {
+namespace Kel::Testing::Barcodes {
 namespace {
 
 struct TImage {
@@ -213,4 +213,4 @@ std::string Describe(const TDecodeResult& result) {
     return result.Format + " \"" + text + "\" " + result.SymbologyId;
 }
 
-}  // namespace Kel::Barcodes::Testing
+}  // namespace Kel::Testing::Barcodes

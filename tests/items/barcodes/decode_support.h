@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace Kel::Barcodes::Testing {
+namespace Kel::Testing::Barcodes {
 
 struct TDecodeOptions {
     int PixelsPerModule = 3;   // every module becomes a whole number of pixels
@@ -56,4 +56,4 @@ TDecodeResult DecodeGrey(int width, int height, const std::vector<std::uint8_t>&
 // Readable form of a result for test failure messages.
 std::string Describe(const TDecodeResult& result);
 
-}  // namespace Kel::Barcodes::Testing
+}  // namespace Kel::Testing::Barcodes

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Kel::Barcodes::Testing {
+namespace Kel::Testing::Barcodes {
 namespace {
 
 // "*A*" in Code 39 written by hand (wide elements three modules, one-module
@@ -29,4 +29,4 @@ TEST(DecodeSupport, ReportsFailureForNoise) {
 }
 
 }  // namespace
-}  // namespace Kel::Barcodes::Testing
+}  // namespace Kel::Testing::Barcodes

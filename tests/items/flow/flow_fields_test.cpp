@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace FlowTest;
+using namespace Kel::Testing::Flow;
 using Types::TKELHorzAlign;
 using Types::TKELineType;
 using Types::TKELVertAlign;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace FlowTest;
+using namespace Kel::Testing::Flow;
 using namespace Kel::Base::FlowShape;
 using Types::TKELPto;
 

@@ -11,16 +11,16 @@
 #include "support/host_document.h"
 #include "persistence/format_version.h"
 
-namespace FlowTest {
+namespace Kel::Testing::Flow {
 
 using namespace Kel;
 using namespace Kel::Base;
 using Kel::F2d::TKELFlowType;
 using Kel::Types::TKELItemType;
 
-using HostFlow = LavixTestSupport::Counted<TLVXBaseFlow>;
+using HostFlow = Kel::Testing::Counted<TLVXBaseFlow>;
 
-class HostDocument : public LavixTestSupport::HostDocumentBase {
+class HostDocument : public Kel::Testing::HostDocumentBase {
 protected:
     TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
         return kind == TKELItemType::itFlow ? CreateItem<HostFlow>() : nullptr;
@@ -44,4 +44,4 @@ inline constexpr TKELFlowType kAllTypes[] = {
     TKELFlowType::ftStart,       TKELFlowType::ftStep,            TKELFlowType::ftEnd,
 };
 
-}  // namespace FlowTest
+}  // namespace Kel::Testing::Flow

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace FlowTest;
+using namespace Kel::Testing::Flow;
 using Types::TKELHorzAlign;
 using Types::TKELineType;
 using Types::TKELVertAlign;
@@ -45,7 +45,7 @@ struct Drawing {
     }
 };
 
-using LavixTestSupport::ReadBracket;
+using Kel::Testing::ReadBracket;
 
 HostFlow* ReadJsonInto(HostDocument& doc, const std::string& text) {
     ReadBracket reading(doc);

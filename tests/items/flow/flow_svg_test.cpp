@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace FlowTest;
+using namespace Kel::Testing::Flow;
 using Lines = std::vector<std::string>;
 using Types::TKELExportSVG;
 
@@ -103,8 +103,8 @@ TEST(FlowSvg, TextRangesBeyondTheTextAreCut) {
 
 // ------------------------------------------------------------- rendering
 
-using LavixTestSupport::HaveRenderer;
-using LavixTestSupport::Renders;
+using Kel::Testing::HaveRenderer;
+using Kel::Testing::Renders;
 
 TEST(FlowSvg, AllFifteenShapesRender) {
     if (!HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed (Debian package librsvg2-bin)";

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace LinesTest;
+using namespace Kel::Testing::Lines;
 using Types::TKELineType;
 using Types::TKELTermType;
 

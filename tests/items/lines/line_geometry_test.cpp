@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace LinesTest;
+using namespace Kel::Testing::Lines;
 using Types::TKELPto;
 using Types::TKELRect;
 using Types::TKELSnap;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace LinesTest;
+using namespace Kel::Testing::Lines;
 using Types::TKELineType;
 using Types::TKELPto;
 using Types::TKELTermType;
@@ -49,7 +49,7 @@ struct Drawing {
     }
 };
 
-using LavixTestSupport::ReadBracket;
+using Kel::Testing::ReadBracket;
 
 // Creates an item and lets it read one item object, as a loader does.
 template <class T>

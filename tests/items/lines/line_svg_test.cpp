@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace LinesTest;
+using namespace Kel::Testing::Lines;
 using Types::TKELExportSVG;
 using Types::TKELineType;
 using Types::TKELPto;
@@ -201,8 +201,8 @@ TEST(LineSvg, LoneVertexStillWritesItsTerminators) {
 
 // ------------------------------------------------------------- rendering
 
-using LavixTestSupport::HaveRenderer;
-using LavixTestSupport::Renders;
+using Kel::Testing::HaveRenderer;
+using Kel::Testing::Renders;
 
 std::string Document(const Lines& body) {
     std::string svg = R"(<?xml version="1.0" encoding="UTF-8"?>)"

@@ -12,7 +12,7 @@
 #include "support/host_document.h"
 #include "persistence/format_version.h"
 
-namespace LinesTest {
+namespace Kel::Testing::Lines {
 
 using namespace Kel;
 using namespace Kel::Base;
@@ -20,12 +20,12 @@ using Kel::Types::TKELItemType;
 
 // A host class: the engine's item with painting that only counts.
 template <class Item>
-using Host = LavixTestSupport::Counted<Item>;
+using Host = Kel::Testing::Counted<Item>;
 
 using HostLine = Host<TLVXBaseLine>;
 using HostPolyLine = Host<TLVXBasePolyLine>;
 
-class HostDocument : public LavixTestSupport::HostDocumentBase {
+class HostDocument : public Kel::Testing::HostDocumentBase {
 protected:
     TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
         switch (kind) {
@@ -56,4 +56,4 @@ inline TLVXBaseItem* MakeLineOrPolyline(HostDocument& doc, const std::vector<Typ
     return MakePolyline(doc, points);
 }
 
-}  // namespace LinesTest
+}  // namespace Kel::Testing::Lines

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace LinkTest;
+using namespace Kel::Testing::Links;
 using Types::TKELItemState;
 using Types::TKELayerOp;
 

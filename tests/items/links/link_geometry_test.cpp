@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace LinkTest;
+using namespace Kel::Testing::Links;
 using Points = std::vector<TKELPto>;
 
 struct TwoBoxes : testing::Test {

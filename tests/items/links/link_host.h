@@ -16,7 +16,7 @@
 #include "support/host_document.h"
 #include "support/read_bracket.h"
 
-namespace LinkTest {
+namespace Kel::Testing::Links {
 
 using namespace Kel;
 using namespace Kel::Base;
@@ -27,13 +27,13 @@ using Kel::Types::TKELItemType;
 using Kel::Types::TKELPto;
 using Kel::Types::TKELTermType;
 
-using HostLink = LavixTestSupport::Counted<TLVXBaseLink>;
-using HostFlow = LavixTestSupport::Counted<TLVXBaseFlow>;
-using HostPoint = LavixTestSupport::Unseen<TLVXBasePoint>;
+using HostLink = Kel::Testing::Counted<TLVXBaseLink>;
+using HostFlow = Kel::Testing::Counted<TLVXBaseFlow>;
+using HostPoint = Kel::Testing::Unseen<TLVXBasePoint>;
 // An item that links cannot attach to.
-using HostLine = LavixTestSupport::Counted<TLVXBaseLine>;
+using HostLine = Kel::Testing::Counted<TLVXBaseLine>;
 
-class HostDocument : public LavixTestSupport::HostDocumentBase {
+class HostDocument : public Kel::Testing::HostDocumentBase {
 protected:
     TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
         switch (kind) {
@@ -83,6 +83,6 @@ inline HostLink* MakeLink(HostDocument& doc, TLVXBaseItem* from, std::int16_t fr
     return link;
 }
 
-using LavixTestSupport::ReadBracket;
+using Kel::Testing::ReadBracket;
 
-}  // namespace LinkTest
+}  // namespace Kel::Testing::Links

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace LinkTest;
+using namespace Kel::Testing::Links;
 
 // Two boxes and an arc link with every own field away from its default.
 struct Drawing {

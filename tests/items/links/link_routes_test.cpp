@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace LinkTest;
+using namespace Kel::Testing::Links;
 using Points = std::vector<TKELPto>;
 
 // Box A at (0, 0)-(40, 20) mm; box B wherever a case puts it. With the
@@ -207,12 +207,12 @@ TEST(LinkRoutes, RoundCornerToDirectLineClearsTheRoute) {
 namespace {
 
 TEST(LinkRoutes, RoundCornerLeavesItsSideOutward) {
-    using LinkTest::HostDocument;
+    using Kel::Testing::Links::HostDocument;
     // From A's top to B below: up by the link gap first, not across A.
     HostDocument doc;
-    auto* a = LinkTest::MakeBox(doc, {0, 0}, {40000, 20000});
-    auto* b = LinkTest::MakeBox(doc, {80000, 40000}, {120000, 60000});
-    auto* link = LinkTest::MakeLink(doc, a, 3, b, 15, LinkTest::TKELinkType::ltRoundCorner);
+    auto* a = Kel::Testing::Links::MakeBox(doc, {0, 0}, {40000, 20000});
+    auto* b = Kel::Testing::Links::MakeBox(doc, {80000, 40000}, {120000, 60000});
+    auto* link = Kel::Testing::Links::MakeLink(doc, a, 3, b, 15, Kel::Testing::Links::TKELinkType::ltRoundCorner);
     const auto path = link->PathPoints();
     // The first corner ends on the middle piece, 5 mm above A.
     EXPECT_EQ(path[6].bY, -5000);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace LinkTest;
+using namespace Kel::Testing::Links;
 using Lines = std::vector<std::string>;
 
 Lines Fragment(const TLVXBaseLink& link, bool withIds = true) {
@@ -77,8 +77,8 @@ TEST_F(LinkSvgBoxes, ElementKindPerStyle) {
 
 // ------------------------------------------------------------- rendering
 
-using LavixTestSupport::HaveRenderer;
-using LavixTestSupport::Renders;
+using Kel::Testing::HaveRenderer;
+using Kel::Testing::Renders;
 
 TEST(LinkSvg, EveryStyleWithTerminatorsRenders) {
     if (!HaveRenderer()) GTEST_FAIL() << "rsvg-convert is not installed (Debian package librsvg2-bin)";

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace ShapesTest;
+using namespace Kel::Testing::Shapes;
 using Types::TKELAngle;
 using Types::TKELineType;
 using Types::TKELTermType;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace ShapesTest;
+using namespace Kel::Testing::Shapes;
 using Types::TKELRect;
 using Types::TKELSnap;
 using Types::TKERefType;

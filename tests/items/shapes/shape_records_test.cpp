@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace ShapesTest;
+using namespace Kel::Testing::Shapes;
 using Types::TKELAngle;
 using Types::TKELineType;
 using Types::TKELTermType;
@@ -83,7 +83,7 @@ struct Drawing {
     std::vector<TLVXBaseItem*> All() const { return {rect, polygon, circle, ellipse, sector, bezier}; }
 };
 
-using LavixTestSupport::ReadBracket;
+using Kel::Testing::ReadBracket;
 
 TLVXBaseItem* CreateOfKind(HostDocument& doc, TKELItemType type) {
     switch (type) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace ShapesTest;
+using namespace Kel::Testing::Shapes;
 using Types::TKELExportSVG;
 using Types::TKELineType;
 using Types::TKELTermType;
@@ -201,8 +201,8 @@ TEST(ShapeSvg, CoordinatesArePaperMillimetresAtTheDrawingScale) {
 
 // ------------------------------------------------------------- rendering
 
-using LavixTestSupport::HaveRenderer;
-using LavixTestSupport::Renders;
+using Kel::Testing::HaveRenderer;
+using Kel::Testing::Renders;
 
 // A path's d attribute: after M and C, whole Bézier triples.
 bool WellFormedCurve(const std::string& element) {

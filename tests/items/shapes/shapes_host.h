@@ -17,7 +17,7 @@
 #include "support/host_document.h"
 #include "persistence/format_version.h"
 
-namespace ShapesTest {
+namespace Kel::Testing::Shapes {
 
 using namespace Kel;
 using namespace Kel::Base;
@@ -27,7 +27,7 @@ using Points = std::vector<TKELPto>;
 
 // A host class: the engine's item with painting that only counts.
 template <class Item>
-using Host = LavixTestSupport::Counted<Item>;
+using Host = Kel::Testing::Counted<Item>;
 
 using HostLine = Host<TLVXBaseLine>;
 using HostRectangle = Host<TLVXBaseRectangle>;
@@ -37,7 +37,7 @@ using HostEllipse = Host<TLVXBaseEllipse>;
 using HostSector = Host<TLVXBaseSector>;
 using HostBezier = Host<TLVXBaseBezier>;
 
-class HostDocument : public LavixTestSupport::HostDocumentBase {
+class HostDocument : public Kel::Testing::HostDocumentBase {
 protected:
     TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
         switch (kind) {
@@ -65,4 +65,4 @@ T* Make(HostDocument& doc, const Points& points, Args&&... args) {
     return item;
 }
 
-}  // namespace ShapesTest
+}  // namespace Kel::Testing::Shapes

@@ -6,10 +6,10 @@
 #include "items/barcodes/datamatrix/dm_encodation.h"
 #include "items/barcodes/datamatrix/dm_test_support.h"
 
-namespace Kel::Datamatrix::Testing {
+namespace Kel::Testing::DataMatrixSymbols {
 namespace {
 
-using Kel::Barcodes::Testing::Describe;
+using Kel::Testing::Barcodes::Describe;
 
 // Lower-case letters cost one ASCII codeword each and never draw Base 256.
 std::string Letters(std::size_t n, int seed = 0) {
@@ -145,4 +145,4 @@ TEST(DmDecode, RandomDataReadsBack) {
 }
 
 }  // namespace
-}  // namespace Kel::Datamatrix::Testing
+}  // namespace Kel::Testing::DataMatrixSymbols

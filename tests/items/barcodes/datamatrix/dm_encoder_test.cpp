@@ -5,10 +5,10 @@
 #include "items/barcodes/datamatrix/dm_lookahead.h"
 #include "items/barcodes/datamatrix/dm_test_support.h"
 
-namespace Kel::Datamatrix::Testing {
+namespace Kel::Testing::DataMatrixSymbols {
 namespace {
 
-using Kel::Barcodes::Testing::Describe;
+using Kel::Testing::Barcodes::Describe;
 using V = std::vector<std::uint8_t>;
 
 V Codewords(const std::string& text) { return detail::MakeCodewords(AsBytes(text)); }
@@ -223,4 +223,4 @@ TEST(DmGolden, SmallSymbolMatchesTheReference) {
 }
 
 }  // namespace
-}  // namespace Kel::Datamatrix::Testing
+}  // namespace Kel::Testing::DataMatrixSymbols

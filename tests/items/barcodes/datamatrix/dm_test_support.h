@@ -7,7 +7,7 @@
 #include "items/barcodes/datamatrix/dm_encodation.h"
 #include "items/barcodes/decode_support.h"
 
-namespace Kel::Datamatrix::Testing {
+namespace Kel::Testing::DataMatrixSymbols {
 
 struct TSymbol {
     std::vector<std::uint8_t> Modules;
@@ -43,12 +43,12 @@ inline std::vector<std::string> ToRows(const TSymbol& s) {
     return rows;
 }
 
-inline Kel::Barcodes::Testing::TDecodeResult Decode(const TSymbol& s) {
-    Kel::Barcodes::Testing::TDecodeOptions options;
+inline Kel::Testing::Barcodes::TDecodeResult Decode(const TSymbol& s) {
+    Kel::Testing::Barcodes::TDecodeOptions options;
     options.Formats = "DataMatrix";
     options.PixelsPerModule = 3;
     options.QuietModules = 4;
-    return Kel::Barcodes::Testing::DecodeRows(ToRows(s), options);
+    return Kel::Testing::Barcodes::DecodeRows(ToRows(s), options);
 }
 
-}  // namespace Kel::Datamatrix::Testing
+}  // namespace Kel::Testing::DataMatrixSymbols

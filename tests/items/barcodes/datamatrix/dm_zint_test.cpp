@@ -3,7 +3,7 @@
 #include "items/barcodes/datamatrix/dm_test_support.h"
 #include "items/barcodes/qrcode/zint_oracle.h"
 
-namespace Kel::Datamatrix::Testing {
+namespace Kel::Testing::DataMatrixSymbols {
 namespace {
 
 // Digits are written as digit pairs by any ECC 200 encoder, so zint must draw
@@ -18,7 +18,7 @@ TEST(DmZint, EverySizeMatchesAnIndependentEncoder) {
             std::string digits;
             for (int k = 0; k < fill; ++k) digits += static_cast<char>('0' + (k * 3 + static_cast<int>(i)) % 10);
             const TSymbol s = Encode(digits, p.Size);
-            const auto reference = Kel::Barcodes::Testing::ZintDumpRows(
+            const auto reference = Kel::Testing::Barcodes::ZintDumpRows(
                 "-b DATAMATRIX --vers=" + std::to_string(i) + " -d '" + digits + "'", s.Cols);
             if (!reference) GTEST_FAIL() << "zint is not installed";
             EXPECT_EQ(ToRows(s), *reference);
@@ -27,4 +27,4 @@ TEST(DmZint, EverySizeMatchesAnIndependentEncoder) {
 }
 
 }  // namespace
-}  // namespace Kel::Datamatrix::Testing
+}  // namespace Kel::Testing::DataMatrixSymbols

@@ -4,7 +4,7 @@
 #include "document/data_object.h"
 #include "items_host.h"
 
-namespace BarcodeItemsTest {
+namespace Kel::Testing::BarcodeItems {
 namespace {
 
 TEST(BarcodeDefaults, EveryKindStartsWithItsOwnValues) {
@@ -415,4 +415,4 @@ TEST(BarcodeData, WithoutAnAnswerTheTextStays) {
 }
 
 }  // namespace
-}  // namespace BarcodeItemsTest
+}  // namespace Kel::Testing::BarcodeItems

@@ -8,7 +8,7 @@
 #include "json/json.h"
 #include "persistence/format_version.h"
 
-namespace BarcodeItemsTest {
+namespace Kel::Testing::BarcodeItems {
 namespace {
 
 std::vector<std::uint8_t> Record(const TLVXBaseItem& item) {
@@ -231,4 +231,4 @@ TEST(BarcodeBinary, TruncatedOrForgedRecordsRaise) {
 }
 
 }  // namespace
-}  // namespace BarcodeItemsTest
+}  // namespace Kel::Testing::BarcodeItems

@@ -17,12 +17,12 @@
 #include "items_host.h"
 #include "png_picture.h"
 
-namespace BarcodeItemsTest {
+namespace Kel::Testing::BarcodeItems {
 namespace {
 
-using Kel::Barcodes::Testing::DecodeGrey;
-using Kel::Barcodes::Testing::Describe;
-using Kel::Barcodes::Testing::TDecodeOptions;
+using Kel::Testing::Barcodes::DecodeGrey;
+using Kel::Testing::Barcodes::Describe;
+using Kel::Testing::Barcodes::TDecodeOptions;
 
 std::vector<std::string> Fragment(const TLVXBarcodeBox& item, bool withIds = false) {
     std::vector<std::string> defs, body;
@@ -172,7 +172,7 @@ protected:
 
     // The fragment as the host would place it on a page, rendered at 10
     // pixels per millimetre and read back.
-    Kel::Barcodes::Testing::TDecodeResult Scan(const TLVXBarcodeBox& item, const std::string& formats) {
+    Kel::Testing::Barcodes::TDecodeResult Scan(const TLVXBarcodeBox& item, const std::string& formats) {
         const double w = item.GetBarCodeWidth() / 1000.0;
         const double h = item.GetBarCodeHeight() / 1000.0;
         const std::string ws = Kel::Barcode::SvgMillimetres(w);
@@ -186,7 +186,7 @@ protected:
         const std::string png = (fDir / "item.png").string();
         const std::string command = "rsvg-convert -d 254 -p 254 -b white -o '" + png + "' '" +
                                     (fDir / "item.svg").string() + "'";
-        Kel::Barcodes::Testing::TDecodeResult failed;
+        Kel::Testing::Barcodes::TDecodeResult failed;
         if (std::system(command.c_str()) != 0) {
             failed.Error = "rsvg-convert failed";
             return failed;
@@ -259,4 +259,4 @@ TEST_F(Rendered, DataMatrixScans) {
 }
 
 }  // namespace
-}  // namespace BarcodeItemsTest
+}  // namespace Kel::Testing::BarcodeItems

@@ -7,7 +7,7 @@
 #include "items_host.h"
 #include "json/json.h"
 
-namespace BarcodeItemsTest {
+namespace Kel::Testing::BarcodeItems {
 namespace {
 
 struct SetterCase {
@@ -130,4 +130,4 @@ TEST(BarcodeUndo, SharedIndexesDoNotCollideWithTheAngle) {
 }
 
 }  // namespace
-}  // namespace BarcodeItemsTest
+}  // namespace Kel::Testing::BarcodeItems

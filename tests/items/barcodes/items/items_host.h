@@ -10,7 +10,7 @@
 #include "items/barcodes/qrcode_item.h"
 #include "support/host_document.h"
 
-namespace BarcodeItemsTest {
+namespace Kel::Testing::BarcodeItems {
 
 using namespace Kel;
 using namespace Kel::Base;
@@ -26,12 +26,12 @@ using Kel::Types::TKELHorzAlign;
 using Kel::Types::TKELVertAlign;
 using Kel::Types::TKELExportSVG;
 
-using HostBarcode = LavixTestSupport::Counted<TLVXBaseBarcode>;
-using HostQRCode = LavixTestSupport::Counted<TLVXBaseQRCode>;
-using HostPDF417 = LavixTestSupport::Counted<TLVXBasePDF417>;
-using HostDataMatrix = LavixTestSupport::Counted<TLVXBaseDataMatrix>;
+using HostBarcode = Kel::Testing::Counted<TLVXBaseBarcode>;
+using HostQRCode = Kel::Testing::Counted<TLVXBaseQRCode>;
+using HostPDF417 = Kel::Testing::Counted<TLVXBasePDF417>;
+using HostDataMatrix = Kel::Testing::Counted<TLVXBaseDataMatrix>;
 
-class HostDocument : public LavixTestSupport::HostDocumentBase {
+class HostDocument : public Kel::Testing::HostDocumentBase {
 protected:
     TLVXBaseItem* CreateOfKind(TKELItemType kind) override {
         switch (kind) {
@@ -44,4 +44,4 @@ protected:
     }
 };
 
-}  // namespace BarcodeItemsTest
+}  // namespace Kel::Testing::BarcodeItems

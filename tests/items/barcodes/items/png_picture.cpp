@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace BarcodeItemsTest {
+namespace Kel::Testing::BarcodeItems {
 
 GreyPicture ReadPngGrey(const std::string& path) {
     GreyPicture picture;
@@ -29,4 +29,4 @@ GreyPicture ReadPngGrey(const std::string& path) {
     return picture;
 }
 
-}  // namespace BarcodeItemsTest
+}  // namespace Kel::Testing::BarcodeItems

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace BarcodeItemsTest {
+namespace Kel::Testing::BarcodeItems {
 
 struct GreyPicture {
     int Width = 0;
@@ -18,4 +18,4 @@ struct GreyPicture {
 
 GreyPicture ReadPngGrey(const std::string& path);
 
-}  // namespace BarcodeItemsTest
+}  // namespace Kel::Testing::BarcodeItems

@@ -6,7 +6,7 @@
 #include "items/barcodes/decode_support.h"
 #include "items/barcodes/linear/linear_support.h"
 
-namespace Kel::Barcodes::Testing {
+namespace Kel::Testing::Barcodes {
 namespace {
 
 using Types::TKELBarType;
@@ -162,4 +162,4 @@ TEST(LinearDecode, EveryCode128CharacterRoundTrips) {
 }
 
 }  // namespace
-}  // namespace Kel::Barcodes::Testing
+}  // namespace Kel::Testing::Barcodes

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace Kel::Barcodes::Testing {
+namespace Kel::Testing::Barcodes {
 
 using Utils::TBarcode;
 
@@ -83,4 +83,4 @@ std::optional<std::vector<std::string>> ZintRows(int symbology, const std::strin
     return rows;
 }
 
-}  // namespace Kel::Barcodes::Testing
+}  // namespace Kel::Testing::Barcodes

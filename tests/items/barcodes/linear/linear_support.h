@@ -9,7 +9,7 @@
 
 #include "items/barcodes/linear/barcode.h"
 
-namespace Kel::Barcodes::Testing {
+namespace Kel::Testing::Barcodes {
 
 // A text taken through PrepareBarcode and FillBarPattern.
 struct TEncoded {
@@ -38,4 +38,4 @@ std::string NarrowWideOfModules(const std::string& modules);
 std::optional<std::vector<std::string>> ZintRows(int symbology, const std::string& data,
                                                  const std::string& options = "");
 
-}  // namespace Kel::Barcodes::Testing
+}  // namespace Kel::Testing::Barcodes

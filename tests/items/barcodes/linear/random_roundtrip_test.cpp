@@ -8,7 +8,7 @@
 #include "items/barcodes/decode_support.h"
 #include "items/barcodes/linear/linear_support.h"
 
-namespace Kel::Barcodes::Testing {
+namespace Kel::Testing::Barcodes {
 namespace {
 
 using Types::TKELBarType;
@@ -78,4 +78,4 @@ TEST(RandomRoundTrip, AnyBytesAreHandledSafely) {
 }
 
 }  // namespace
-}  // namespace Kel::Barcodes::Testing
+}  // namespace Kel::Testing::Barcodes

@@ -5,7 +5,7 @@
 
 #include "items/barcodes/linear/linear_support.h"
 
-namespace Kel::Barcodes::Testing {
+namespace Kel::Testing::Barcodes {
 namespace {
 
 using Types::TKELBarType;
@@ -90,4 +90,4 @@ TEST(ZintOracleTest, AutomaticCode128IsNeverLongerThanZint) {
 }
 
 }  // namespace
-}  // namespace Kel::Barcodes::Testing
+}  // namespace Kel::Testing::Barcodes

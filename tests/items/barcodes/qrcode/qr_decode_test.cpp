@@ -6,10 +6,10 @@
 #include "core/errors.h"
 #include "items/barcodes/qrcode/qr_test_support.h"
 
-namespace Kel::Qrcode::Testing {
+namespace Kel::Testing::QrSymbols {
 namespace {
 
-using Kel::Barcodes::Testing::Describe;
+using Kel::Testing::Barcodes::Describe;
 
 std::string Repeat(const std::string& unit, std::size_t length) {
     std::string s;
@@ -148,4 +148,4 @@ TEST(QrDecode, RandomTextsReadBack) {
 }
 
 }  // namespace
-}  // namespace Kel::Qrcode::Testing
+}  // namespace Kel::Testing::QrSymbols

@@ -8,7 +8,7 @@
 #include "items/barcodes/qrcode/qr_matrix_util.h"
 #include "items/barcodes/qrcode/qr_test_support.h"
 
-namespace Kel::Qrcode::Testing {
+namespace Kel::Testing::QrSymbols {
 
 int Capacity(TMode mode, int version) {
     const int bits = 8 * TVersion::GetVersionForNumber(version).GetECBlocksForLevel({}).TotalDataCodewords() - 4 -
@@ -256,4 +256,4 @@ TEST(QrMask, PenaltyRulesScoreAsDefined) {
 }
 
 }  // namespace
-}  // namespace Kel::Qrcode::Testing
+}  // namespace Kel::Testing::QrSymbols

@@ -7,7 +7,7 @@
 #include "items/barcodes/qrcode/qr_byte_matrix.h"
 #include "items/barcodes/qrcode/qr_encoder.h"
 
-namespace Kel::Qrcode::Testing {
+namespace Kel::Testing::QrSymbols {
 
 inline std::vector<std::string> ToRows(const TByteMatrix& m) {
     std::vector<std::string> rows;
@@ -25,16 +25,16 @@ inline TQRCode EncodeText(const std::string& text, TQRCodeEncoding encoding = TQ
     return code;
 }
 
-inline Kel::Barcodes::Testing::TDecodeResult Decode(const TQRCode& code) {
-    Kel::Barcodes::Testing::TDecodeOptions options;
+inline Kel::Testing::Barcodes::TDecodeResult Decode(const TQRCode& code) {
+    Kel::Testing::Barcodes::TDecodeOptions options;
     options.Formats = "QRCode";
     options.PixelsPerModule = 2;
     options.QuietModules = 4;
-    return Kel::Barcodes::Testing::DecodeRows(ToRows(code.Matrix), options);
+    return Kel::Testing::Barcodes::DecodeRows(ToRows(code.Matrix), options);
 }
 
 // Largest number of characters (bytes in byte mode) of a mode that fit a
 // version at level L.
 int Capacity(TMode mode, int version);
 
-}  // namespace Kel::Qrcode::Testing
+}  // namespace Kel::Testing::QrSymbols

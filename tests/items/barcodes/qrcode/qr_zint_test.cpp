@@ -3,7 +3,7 @@
 #include "items/barcodes/qrcode/qr_test_support.h"
 #include "items/barcodes/qrcode/zint_oracle.h"
 
-namespace Kel::Qrcode::Testing {
+namespace Kel::Testing::QrSymbols {
 namespace {
 
 // Texts zint writes as one segment of the same mode, so that with our version
@@ -15,7 +15,7 @@ TEST(QrZint, SymbolsMatchAnIndependentEncoder) {
     for (const auto& text : texts) {
         const TQRCode code = EncodeText(text);
         SCOPED_TRACE("version " + std::to_string(code.Version) + " mask " + std::to_string(code.MaskPattern));
-        const auto reference = Kel::Barcodes::Testing::ZintDumpRows(
+        const auto reference = Kel::Testing::Barcodes::ZintDumpRows(
             "-b QRCODE --secure=1 --vers=" + std::to_string(code.Version) + " --mask=" +
                 std::to_string(code.MaskPattern) + " -d '" + text + "'",
             code.Matrix.Width());
@@ -62,4 +62,4 @@ TEST(QrGolden, SmallSymbolMatchesTheReference) {
 }
 
 }  // namespace
-}  // namespace Kel::Qrcode::Testing
+}  // namespace Kel::Testing::QrSymbols

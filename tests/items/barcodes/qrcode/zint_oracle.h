@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace Kel::Barcodes::Testing {
+namespace Kel::Testing::Barcodes {
 
 // Rows of '1'/'0' from `zint <arguments> --dump`, each cut to width modules;
 // nothing when zint is missing or fails.
@@ -33,4 +33,4 @@ inline std::optional<std::vector<std::string>> ZintDumpRows(const std::string& a
     return rows;
 }
 
-}  // namespace Kel::Barcodes::Testing
+}  // namespace Kel::Testing::Barcodes
