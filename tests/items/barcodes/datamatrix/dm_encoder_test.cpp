@@ -6,6 +6,7 @@
 #include "items/barcodes/datamatrix/dm_test_support.h"
 
 namespace Kel::Testing::DataMatrixSymbols {
+using namespace Kel::Datamatrix;
 namespace {
 
 using Kel::Testing::Barcodes::Describe;

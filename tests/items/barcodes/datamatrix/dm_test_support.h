@@ -8,6 +8,7 @@
 #include "items/barcodes/decode_support.h"
 
 namespace Kel::Testing::DataMatrixSymbols {
+using namespace Kel::Datamatrix;
 
 struct TSymbol {
     std::vector<std::uint8_t> Modules;

@@ -4,6 +4,7 @@
 #include "items/barcodes/qrcode/zint_oracle.h"
 
 namespace Kel::Testing::DataMatrixSymbols {
+using namespace Kel::Datamatrix;
 namespace {
 
 // Digits are written as digit pairs by any ECC 200 encoder, so zint must draw

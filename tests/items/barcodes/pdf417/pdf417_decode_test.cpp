@@ -13,9 +13,9 @@
 namespace Kel::Pdf417 {
 namespace {
 
-using Testing::BuildSymbol;
-using Testing::Decode;
-using Testing::Printable;
+using Testing::Pdf417Symbols::BuildSymbol;
+using Testing::Pdf417Symbols::Decode;
+using Testing::Pdf417Symbols::Printable;
 using Level = TKELPdf417CorrectionLevel;
 
 struct TTextCase {

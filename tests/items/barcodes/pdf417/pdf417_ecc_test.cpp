@@ -24,7 +24,7 @@ int Evaluate(const std::uint16_t* words, int count, int x) {
 
 TEST(Pdf417Ecc, EveryLevelVanishesAtTheGeneratorRoots) {
     for (int level = 0; level <= 8; ++level) {
-        const auto symbol = Testing::BuildSymbol("Reed-Solomon check 0123", static_cast<Level>(level));
+        const auto symbol = Testing::Pdf417Symbols::BuildSymbol("Reed-Solomon check 0123", static_cast<Level>(level));
         ASSERT_TRUE(symbol.Ok) << level;
         const int total = symbol.Encoder.fCols * symbol.Encoder.fRows;
         int root = 1;
@@ -38,7 +38,7 @@ TEST(Pdf417Ecc, EveryLevelVanishesAtTheGeneratorRoots) {
 
 TEST(Pdf417Ecc, ReaderRepairsDamagedCodewords) {
     const std::string text = "Damage me: 4711 0815 ABCDEF";
-    const auto symbol = Testing::BuildSymbol(text, Level::Level4);  // 32 check codewords
+    const auto symbol = Testing::Pdf417Symbols::BuildSymbol(text, Level::Level4);  // 32 check codewords
     ASSERT_TRUE(symbol.Ok);
     const int total = symbol.Encoder.fCols * symbol.Encoder.fRows;
     for (int damaged : {1, 5, 12}) {
@@ -50,7 +50,7 @@ TEST(Pdf417Ecc, ReaderRepairsDamagedCodewords) {
         TPdf417Matrix matrix;
         LayoutSymbol(words.data(), symbol.Encoder.fCols, symbol.Encoder.fRows,
                      symbol.Encoder.fErrorLevel, false, matrix);
-        const auto result = Testing::Decode(matrix);
+        const auto result = Testing::Pdf417Symbols::Decode(matrix);
         EXPECT_TRUE(result.Ok && result.Bytes == text) << damaged << " damaged: " << result.Error;
     }
 }

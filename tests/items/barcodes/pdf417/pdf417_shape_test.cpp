@@ -10,8 +10,8 @@
 namespace Kel::Pdf417 {
 namespace {
 
-using Testing::BuildSymbol;
-using Testing::Decode;
+using Testing::Pdf417Symbols::BuildSymbol;
+using Testing::Pdf417Symbols::Decode;
 using Level = TKELPdf417CorrectionLevel;
 
 const std::string kSample = "Lavix PDF417 sample 2026-12-12, lot 0042/B";
@@ -24,7 +24,7 @@ TEST(Pdf417Shape, EveryFixedLevelReads) {
         EXPECT_EQ(symbol.Encoder.fNumErrorCWords, 2 << level);
         const auto result = Decode(symbol.Matrix);
         EXPECT_TRUE(result.Ok && result.Bytes == kSample)
-            << "level " << level << ": " << Testing::Printable(result.Bytes) << " " << result.Error;
+            << "level " << level << ": " << Testing::Pdf417Symbols::Printable(result.Bytes) << " " << result.Error;
     }
 }
 

@@ -34,11 +34,11 @@ TEST(Pdf417Sizing, AutomaticLevelFollowsTheDataCount) {
 
 TEST(Pdf417Sizing, AutomaticLevelOnRealTexts) {
     // 78 upper-case letters pack into 39 codewords; with the length descriptor 40.
-    const auto at40 = Testing::BuildSymbol(std::string(78, 'Q'));
+    const auto at40 = Testing::Pdf417Symbols::BuildSymbol(std::string(78, 'Q'));
     ASSERT_TRUE(at40.Ok);
     EXPECT_EQ(at40.Encoder.fUsedCWords, 40);
     EXPECT_EQ(at40.Encoder.fNumErrorCWords, 8);
-    const auto at41 = Testing::BuildSymbol(std::string(80, 'Q'));
+    const auto at41 = Testing::Pdf417Symbols::BuildSymbol(std::string(80, 'Q'));
     ASSERT_TRUE(at41.Ok);
     EXPECT_EQ(at41.Encoder.fUsedCWords, 41);
     EXPECT_EQ(at41.Encoder.fNumErrorCWords, 16);
@@ -114,18 +114,18 @@ std::size_t LongestBinary(Level level) {
 TEST(Pdf417Sizing, CapacityBoundaryReadsAndOneMoreFails) {
     for (Level level : {Level::Level0, Level::Auto, Level::Level8}) {
         const std::size_t longest = LongestBinary(level);
-        const auto full = Testing::BuildSymbol(std::string(longest, '\xA5'), level);
+        const auto full = Testing::Pdf417Symbols::BuildSymbol(std::string(longest, '\xA5'), level);
         ASSERT_TRUE(full.Ok);
         EXPECT_LE(full.Encoder.fCols, kMaxColumns);
         EXPECT_LE(full.Encoder.fRows, kMaxRows);
         EXPECT_LE(full.Encoder.fCols * full.Encoder.fRows, kMaxSymbolCodeWords);
         EXPECT_GT(full.Encoder.fUsedCWords + full.Encoder.fNumErrorCWords, kMaxSymbolCodeWords - 6)
             << "the boundary is where the codewords run out";
-        const auto result = Testing::Decode(full.Matrix);
+        const auto result = Testing::Pdf417Symbols::Decode(full.Matrix);
         EXPECT_TRUE(result.Ok && result.Bytes == std::string(longest, '\xA5'))
             << longest << " bytes at level " << full.Encoder.fErrorLevel << ": " << result.Error;
 
-        const auto over = Testing::BuildSymbol(std::string(longest + 1, '\xA5'), level);
+        const auto over = Testing::Pdf417Symbols::BuildSymbol(std::string(longest + 1, '\xA5'), level);
         EXPECT_FALSE(over.Ok);
         EXPECT_EQ(over.Encoder.fFault, TPdf417Fault::DataTooLarge);
         EXPECT_FALSE(over.Encoder.FaultText().empty());
@@ -140,7 +140,7 @@ TEST(Pdf417Sizing, CapacityBoundaryReadsAndOneMoreFails) {
 TEST(Pdf417Sizing, OverlongTextsFailWithoutASymbol) {
     for (const std::string& text : {std::string(5000, '9'), std::string(100000, 'x'),
                                     std::string(2000, '\x01')}) {
-        const auto symbol = Testing::BuildSymbol(text);
+        const auto symbol = Testing::Pdf417Symbols::BuildSymbol(text);
         EXPECT_FALSE(symbol.Ok);
         EXPECT_EQ(symbol.Encoder.fFault, TPdf417Fault::DataTooLarge);
         EXPECT_TRUE(symbol.Matrix.fModules.empty());
@@ -148,19 +148,19 @@ TEST(Pdf417Sizing, OverlongTextsFailWithoutASymbol) {
 }
 
 TEST(Pdf417Sizing, RequestedSizeTooSmallIsAFault) {
-    const auto symbol = Testing::BuildSymbol(std::string(200, 'a'), Level::Auto, 2, 3);
+    const auto symbol = Testing::Pdf417Symbols::BuildSymbol(std::string(200, 'a'), Level::Auto, 2, 3);
     EXPECT_FALSE(symbol.Ok);
     EXPECT_EQ(symbol.Encoder.fFault, TPdf417Fault::DataTooLarge);
 }
 
 TEST(Pdf417Sizing, EmptyTextIsAFault) {
-    const auto symbol = Testing::BuildSymbol("");
+    const auto symbol = Testing::Pdf417Symbols::BuildSymbol("");
     EXPECT_FALSE(symbol.Ok);
     EXPECT_EQ(symbol.Encoder.fFault, TPdf417Fault::EmptyText);
 }
 
 TEST(Pdf417Sizing, SymbolLengthDescriptorAndPadding) {
-    const auto symbol = Testing::BuildSymbol("AB", Level::Level0, 4, 5);
+    const auto symbol = Testing::Pdf417Symbols::BuildSymbol("AB", Level::Level0, 4, 5);
     ASSERT_TRUE(symbol.Ok);
     // 20 codewords, 2 of them error correction: descriptor 18.
     EXPECT_EQ(symbol.CodeWords[0], 18);

@@ -1,6 +1,7 @@
 #include "items/barcodes/pdf417/pdf417_symbol_support.h"
 
-namespace Kel::Pdf417::Testing {
+namespace Kel::Testing::Pdf417Symbols {
+using namespace Kel::Pdf417;
 
 TBuiltSymbol BuildSymbol(std::string_view text, TKELPdf417CorrectionLevel level, int cols,
                          int rows, bool truncated) {
@@ -20,12 +21,12 @@ std::vector<std::vector<bool>> ToModuleRows(const TPdf417Matrix& matrix, int row
     return rows;
 }
 
-Barcodes::Testing::TDecodeResult Decode(const TPdf417Matrix& matrix) {
-    Barcodes::Testing::TDecodeOptions options;
+Testing::Barcodes::TDecodeResult Decode(const TPdf417Matrix& matrix) {
+    Testing::Barcodes::TDecodeOptions options;
     options.Formats = "PDF417";
     options.PixelsPerModule = 2;
     options.QuietModules = 4;
-    return Barcodes::Testing::DecodeMatrix(ToModuleRows(matrix), options);
+    return Testing::Barcodes::DecodeMatrix(ToModuleRows(matrix), options);
 }
 
 std::string Printable(std::string_view text) {
@@ -43,4 +44,4 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-}  // namespace Kel::Pdf417::Testing
+}  // namespace Kel::Testing::Pdf417Symbols

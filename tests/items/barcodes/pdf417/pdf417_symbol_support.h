@@ -9,7 +9,8 @@
 #include "items/barcodes/pdf417/pdf417_encoder.h"
 #include "items/barcodes/decode_support.h"
 
-namespace Kel::Pdf417::Testing {
+namespace Kel::Testing::Pdf417Symbols {
+using namespace Kel::Pdf417;
 
 struct TBuiltSymbol {
     bool Ok = false;
@@ -26,9 +27,9 @@ TBuiltSymbol BuildSymbol(std::string_view text,
 // high, the usual minimum for readers.
 std::vector<std::vector<bool>> ToModuleRows(const TPdf417Matrix& matrix, int rowHeight = 3);
 
-Barcodes::Testing::TDecodeResult Decode(const TPdf417Matrix& matrix);
+Testing::Barcodes::TDecodeResult Decode(const TPdf417Matrix& matrix);
 
 // Text with control and non-ASCII bytes shown as \xNN, for failure messages.
 std::string Printable(std::string_view text);
 
-}  // namespace Kel::Pdf417::Testing
+}  // namespace Kel::Testing::Pdf417Symbols

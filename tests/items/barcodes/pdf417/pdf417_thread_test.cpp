@@ -16,15 +16,15 @@ TEST(Pdf417Threads, ConcurrentEncodersDoNotInterfere) {
     // Different modes and sizes, so that any shared index or text would show.
     const std::string texts[2] = {"thread one: lower text with 12345678901234567890 digits",
                                   std::string(300, '\xB7') + "THREAD TWO"};
-    Testing::TBuiltSymbol alone[2] = {Testing::BuildSymbol(texts[0]),
-                                      Testing::BuildSymbol(texts[1])};
+    Testing::Pdf417Symbols::TBuiltSymbol alone[2] = {Testing::Pdf417Symbols::BuildSymbol(texts[0]),
+                                      Testing::Pdf417Symbols::BuildSymbol(texts[1])};
     ASSERT_TRUE(alone[0].Ok && alone[1].Ok);
     std::atomic<int> mismatches[2] = {0, 0};
     std::atomic<bool> go{false};
     auto work = [&](int which) {
         while (!go.load()) std::this_thread::yield();
         for (int round = 0; round < 300; ++round) {
-            const auto symbol = Testing::BuildSymbol(texts[which]);
+            const auto symbol = Testing::Pdf417Symbols::BuildSymbol(texts[which]);
             if (!symbol.Ok || symbol.CodeWords != alone[which].CodeWords ||
                 symbol.Matrix.fModules != alone[which].Matrix.fModules)
                 ++mismatches[which];

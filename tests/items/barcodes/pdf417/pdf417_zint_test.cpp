@@ -71,7 +71,7 @@ TEST(Pdf417Zint, SameModulesAsZint) {
     // clang-format on
     for (bool truncated : {false, true}) {
         for (const auto& c : cases) {
-            const auto ours = Testing::BuildSymbol(c.text, static_cast<TKELPdf417CorrectionLevel>(c.level),
+            const auto ours = Testing::Pdf417Symbols::BuildSymbol(c.text, static_cast<TKELPdf417CorrectionLevel>(c.level),
                                                    c.cols, c.rows, truncated);
             ASSERT_TRUE(ours.Ok) << c.name;
             const auto theirs = ZintRows(c.text, truncated, c.cols, c.rows, c.level);

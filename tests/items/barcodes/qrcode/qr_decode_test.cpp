@@ -7,6 +7,7 @@
 #include "items/barcodes/qrcode/qr_test_support.h"
 
 namespace Kel::Testing::QrSymbols {
+using namespace Kel::Qrcode;
 namespace {
 
 using Kel::Testing::Barcodes::Describe;

@@ -9,6 +9,7 @@
 #include "items/barcodes/qrcode/qr_test_support.h"
 
 namespace Kel::Testing::QrSymbols {
+using namespace Kel::Qrcode;
 
 int Capacity(TMode mode, int version) {
     const int bits = 8 * TVersion::GetVersionForNumber(version).GetECBlocksForLevel({}).TotalDataCodewords() - 4 -

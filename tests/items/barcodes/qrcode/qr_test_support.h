@@ -8,6 +8,7 @@
 #include "items/barcodes/qrcode/qr_encoder.h"
 
 namespace Kel::Testing::QrSymbols {
+using namespace Kel::Qrcode;
 
 inline std::vector<std::string> ToRows(const TByteMatrix& m) {
     std::vector<std::string> rows;

@@ -4,6 +4,7 @@
 #include "items/barcodes/qrcode/zint_oracle.h"
 
 namespace Kel::Testing::QrSymbols {
+using namespace Kel::Qrcode;
 namespace {
 
 // Texts zint writes as one segment of the same mode, so that with our version
