@@ -27,16 +27,8 @@ copy_table_to_doc() {
     > docs/ARCHITECTURE.md
 }
 
-# expect <status> <text the output must hold> <case>
-expect() {
-  local output status
-  output=$("$script" "$work/tree" 2>&1); status=$?
-  if [ "$status" -ne "$1" ] || ! grep -qF -- "$2" <<<"$output"; then
-    echo "FAIL: $3: wanted status $1 and \"$2\", got status $status:" >&2
-    echo "$output" >&2
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=expect_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/expect_support.sh"
 
 make_tree
 expect 0 "check-includes: 6 includes under src/ follow src/modules.txt" "a tree that follows its table"
