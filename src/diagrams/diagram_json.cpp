@@ -23,6 +23,13 @@ TJsonObject DiagramModelToJson(const TLVXDiagramModel& aModel, TKELDiagramFormat
             node.Set("backColor", Kel::Utils::AlphaColorToHex(n.BackColor));
         else
             node.SetNull("backColor");
+        // Class boxes only: written when present, so other diagrams read as before.
+        if (!n.Stereotype.empty()) node.Set("stereotype", n.Stereotype);
+        if (!n.Members.empty()) {
+            TJsonArray members;
+            for (const std::string& member : n.Members) members.Add(member);
+            node.Set("members", std::move(members));
+        }
         nodes.Add(std::move(node));
     }
     root.Set("nodes", std::move(nodes));
@@ -32,6 +39,8 @@ TJsonObject DiagramModelToJson(const TLVXDiagramModel& aModel, TKELDiagramFormat
         TJsonObject edge;
         edge.Set("from", e.FromID).Set("to", e.ToID).Set("text", e.Text).Set("dotted", e.Dotted);
         edge.Set("fromArrow", DiagEdgeArrowName(e.FromArrow)).Set("arrow", DiagEdgeArrowName(e.Arrow));
+        if (!e.FromLabel.empty()) edge.Set("fromText", e.FromLabel);
+        if (!e.ToLabel.empty()) edge.Set("toText", e.ToLabel);
         edges.Add(std::move(edge));
     }
     root.Set("edges", std::move(edges));

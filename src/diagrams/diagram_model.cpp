@@ -45,6 +45,20 @@ int TLVXDiagramModel::NodeIndexOf(std::string_view aID) const {
     return it == fNodeIndex.end() ? -1 : it->second;
 }
 
+void TLVXDiagramModel::AddNodeMember(std::string_view aID, std::string_view aMember) {
+    const int index = NodeIndexOf(aID);
+    if (index < 0 || aMember.empty()) return;
+    fNodes[static_cast<std::size_t>(index)].Members.emplace_back(aMember);
+    ++fRevision;
+}
+
+void TLVXDiagramModel::SetNodeStereotype(std::string_view aID, std::string_view aStereotype) {
+    const int index = NodeIndexOf(aID);
+    if (index < 0 || aStereotype.empty()) return;
+    fNodes[static_cast<std::size_t>(index)].Stereotype = aStereotype;
+    ++fRevision;
+}
+
 void TLVXDiagramModel::SetNodeInId(std::string_view aID, std::int32_t aInId) {
     const int index = NodeIndexOf(aID);
     if (index >= 0) fNodes[static_cast<std::size_t>(index)].InId = aInId;

@@ -36,6 +36,10 @@ struct TKELDiagNode {
     std::int8_t Side = 0;
     Kel::Types::TAlphaColor BackColor = 0;
     bool HasBackColor = false;
+    // A class box's stereotype ("interface", shown as «interface») and its
+    // members as written ("+deposit(amount) bool"), in order.
+    std::string Stereotype;
+    std::vector<std::string> Members;
 };
 
 struct TKELDiagEdge {
@@ -45,6 +49,9 @@ struct TKELDiagEdge {
     bool Dotted = false;
     TKELDiagEdgeArrow FromArrow = TKELDiagEdgeArrow::eaNone;
     TKELDiagEdgeArrow Arrow = TKELDiagEdgeArrow::eaArrow;
+    // Texts at the two ends (a class relation's cardinalities, "1" and "*").
+    std::string FromLabel;
+    std::string ToLabel;
 };
 
 struct TKELSeqParticipant {
@@ -96,6 +103,9 @@ public:
                 bool aHasShape, std::int8_t aSide, Kel::Types::TAlphaColor aBackColor,
                 bool aHasBackColor);
     int NodeIndexOf(std::string_view aID) const;
+    // A class box's member and stereotype; nothing for an unknown node.
+    void AddNodeMember(std::string_view aID, std::string_view aMember);
+    void SetNodeStereotype(std::string_view aID, std::string_view aStereotype);
     void SetNodeInId(std::string_view aID, std::int32_t aInId);
     std::int32_t GetNodeInId(std::string_view aID) const;
 

@@ -170,13 +170,16 @@ bool ReadEdgeOperator(std::string_view& aLine, TEdgeOperator& aOp) {
     // trimmed afterwards. Possessive runs keep every match linear in the line.
     // A label may touch its operators (C--text-->D), unless its first letter
     // would make an operator of them: "--x", "--o" and "==>" stay heads.
-    static const TRegex kPlain(R"(^\s*--(?:\s++|(?=[^-xo>]))([^-]*+)--([->xo])\s*)");
-    static const TRegex kDotted(R"(^\s*-\.(?:\s++|(?=[^.>-]))([^.]*+)\.-([>xo]?)\s*)");
-    static const TRegex kThick(R"(^\s*==(?:\s++|(?=[^=xo>]))([^=]*+)==([=>xo])\s*)");
+    // The closing operator may be longer than the opening one
+    // (A -- text ----> B, -. text ...->, == text ===>).
+    static const TRegex kPlain(R"(^\s*--(?:\s++|(?=[^-xo>]))([^-]*+)(-{2,}+[>xo]|-{3,}+)\s*)");
+    static const TRegex kDotted(R"(^\s*-\.(?:\s++|(?=[^.>-]))([^.]*+)\.++-([>xo]?)\s*)");
+    static const TRegex kThick(R"(^\s*==(?:\s++|(?=[^=xo>]))([^=]*+)(={2,}+[>xo]|={3,}+)\s*)");
     static const TRegex kBoth(R"(^\s*([<xo])(-{2,5}|={2,5}|-\.+-)([>xo])\s*)");
     static const TRegex kSimple(
         R"(^\s*(-\.+-[>xo]?|-{2,4}>|={2,4}>|-{2,4}[xo]|={2,4}[xo]|-{3,5}|={3,5}|~{3,})\s*)");
-    static const TRegex kPipeLabel(R"(^\|([^|]*)\|\s*)");
+    // A quoted label may hold a pipe; a quote that is never closed is text.
+    static const TRegex kPipeLabel(R"(^\|((?:"[^"]*+"|[^|"]|"(?![^"]*+"))*+)\|\s*)");
     aOp = TEdgeOperator{};
     TRegexMatch m;
     for (const TRegex* labelled : {&kPlain, &kDotted, &kThick}) {

@@ -21,7 +21,10 @@ std::string MetadataLines(std::string_view aMetadata) {
     TRegexMatch m;
     for (std::size_t from = 0; kPair.Search(aMetadata, &m, from); from = m.End(0)) {
         std::string_view value = Trim(m.Group(2));
-        if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"')) value = value.substr(1, value.size() - 2);
+        // Only a closed quote is taken off: an open one keeps the value whole
+        // (cutting its last byte could split a character).
+        if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
         lines += "\r\n" + m.Str(1) + ": " + std::string(value);
         if (m.End(0) == m.Start(0)) break;
     }

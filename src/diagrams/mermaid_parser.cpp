@@ -1,5 +1,7 @@
 #include "diagrams/mermaid_parser.h"
 
+#include <algorithm>
+
 #include <span>
 
 #include "diagrams/diagram_text.h"
@@ -101,15 +103,56 @@ std::vector<TSourceLine> SplitRepairedLines(std::string_view aText, std::string&
     return SplitLines(aStorage);
 }
 
+bool HasOpenQuote(std::string_view aLine) {
+    return std::count(aLine.begin(), aLine.end(), '"') % 2 == 1;
+}
+
+// Joins the line at aFirst with the lines after it, as many as close its open
+// quote (line breaks kept as "\r\n", as labels hold them), into aJoined and
+// returns the index of the last line taken; aFirst when no later line within
+// reach closes the quote, which then stays the line's own business.
+std::size_t JoinQuotedLines(const std::vector<TSourceLine>& aLines, std::size_t aFirst, std::string& aJoined) {
+    constexpr std::size_t kMostLines = 64;
+    aJoined.assign(Trim(aLines[aFirst].Text));
+    for (std::size_t i = aFirst + 1; i < aLines.size() && i <= aFirst + kMostLines; ++i) {
+        aJoined += "\r\n";
+        aJoined += Trim(aLines[i].Text);
+        if (!HasOpenQuote(aJoined)) return i;
+    }
+    return aFirst;
+}
+
+// A comment runs from "%%" to the end of the line, except inside a sequence
+// message's text, which Mermaid keeps whole.
+std::string_view WithoutComment(std::string_view aLine, TKELDiagramKind aKind) {
+    const std::size_t comment = aLine.find("%%");
+    if (comment == std::string_view::npos) return aLine;
+    if (aKind == TKELDiagramKind::dkSequence) {
+        const std::size_t colon = aLine.find(':');
+        if (colon != std::string_view::npos && colon < comment) return aLine;
+    }
+    return Trim(aLine.substr(0, comment));
+}
+
 void ReadFlowOrSequence(const std::vector<TSourceLine>& aLines, TLVXDiagramModel& aModel) {
     static const TRegex kUnsupported(
         R"(^(subgraph\b|end\b|direction\b|classDef\b|class\b|style\b|linkStyle\b|click\b|accTitle\b|accDescr\b|autonumber\b|activate\b|deactivate\b|loop\b|alt\b|else\b|opt\b|par\b|and\b|rect\b|box\b|critical\b|break\b|---))",
         TRegex::IgnoreCase);
     TRegexMatch match;
-    for (const TSourceLine& source : aLines) {
+    std::string joined;
+    for (std::size_t index = 0; index < aLines.size(); ++index) {
+        const TSourceLine& source = aLines[index];
         std::string_view line = Trim(source.Text);
-        if (const std::size_t comment = line.find("%%"); comment != std::string_view::npos)
-            line = Trim(line.substr(0, comment));
+        // A quoted string (a markdown label above all) may go on over the
+        // next lines; they belong to this statement.
+        if (aModel.Kind() == TKELDiagramKind::dkFlowChart && HasOpenQuote(line)) {
+            const std::size_t last = JoinQuotedLines(aLines, index, joined);
+            if (last != index) {
+                index = last;
+                line = Trim(joined);
+            }
+        }
+        line = WithoutComment(line, aModel.Kind());
         bool reported = false;
         while (!(line = SkipSemicolons(line)).empty()) {
             std::string_view next;

@@ -22,8 +22,11 @@ struct TMermaidBody {
 };
 using TMermaidReader = void (*)(const TMermaidBody& aBody, TLVXDiagramModel& aModel);
 
-// Label cleaning plus Mermaid's markdown strings: a label wrapped in back
-// quotes loses them.
+// Mermaid's entity codes (#quot;, #9829;, #x2665;) as the characters they
+// stand for; an unknown name stays as written.
+std::string DecodeMermaidEntities(std::string_view aText);
+// Label cleaning plus Mermaid's markdown strings (a label wrapped in back
+// quotes loses them) and entity codes.
 std::string CleanMermaidLabel(std::string_view aText);
 
 // Flowchart statements: a node group, then edges to further groups. Returns

@@ -40,7 +40,7 @@ const TModelCase kReaderCases[] = {
     {"classDiagram\nCustomer \"1\" --> \"*\" Ticket : opens",
      "Customer; Ticket", "Customer>Ticket 'opens'", ""},
     {"classDiagram\nclass Shape\ninterface Drawable\nenum Color\nclass Point~T~ {\n  +T x\n  +move()\n}\nShape : +area() double",
-     "Shape[Shape]Process; Drawable[Drawable]Ellipse; Color[Color]Data; Point[Point]Process", "", ""},
+     "Shape[Shape]Process; Drawable[Drawable]Ellipse; Color[Color]Data; Point[Point<T>]Process", "", ""},
     {"classDiagram\ndirection TB\nclass A[\"Account holder\"]", "A[Account holder]Process", "", ""},
     {"classDiagram\nnote for A \"x\"\nclassDef hot fill:red\n<<interface>> A\n???",
      "A", "", "MERMAID_UNSUPPORTED_STATEMENT@2; MERMAID_UNSUPPORTED_STATEMENT@3; MERMAID_UNRECOGNIZED_LINE@5"},
