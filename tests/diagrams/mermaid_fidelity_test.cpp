@@ -56,10 +56,26 @@ const TModelCase kDiagramFidelity[] = {
     {"classDiagram\nBox~T~ <|-- IntBox", "Box[Box<T>]?; IntBox", "Box>IntBox head=None tail=Arrow", ""},
     {"classDiagram\nclass Box~Shape~\nBox~Shape~ o-- Part", "Box[Box<Shape>]Process; Part",
      "Box>Part head=None tail=Rhombus", ""},
+    // state diagrams: each composite state has its own start and end
+    {"stateDiagram-v2\n[*] --> Busy\nstate Busy {\n  [*] --> Working\n  Working --> [*]\n}\nBusy --> [*]",
+     "__start__[]Start; Busy[Busy]Process; Busy__start__[]Start; Working; Busy__end__[]End; __end__[]End",
+     "__start__>Busy; Busy__start__>Working; Working>Busy__end__; Busy>__end__", ""},
+    // notes become note boxes tied to their state
+    {"stateDiagram-v2\nA --> B\nnote right of A : check first\nnote left of B\n  two\n  lines\nend note",
+     "A; B; note_1[check first]Document; note_2[two\\nlines]Document",
+     "A>B; note_1>A dotted head=None; note_2>B dotted head=None", ""},
+    {"stateDiagram-v2\nnote right of A\n  never closed",
+     "A; note_1[never closed]Document", "note_1>A dotted head=None", "MERMAID_UNCLOSED_NOTE@2"},
 };
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Texts, MermaidDiagramFidelity, ::testing::ValuesIn(kDiagramFidelity));
+
+// A "%%" inside a message's text is text, not a comment.
+TEST(MermaidSequenceFidelity, PercentSignsInAMessageAreText) {
+    const auto model = ParseMermaid("sequenceDiagram\nA->>B: 50%% done %% really\n%% a comment line\nB-->>A: ok %% trailing");
+    EXPECT_EQ(EventsOf(*model), "A->B '50%% done %% really' Filled; B-->A 'ok %% trailing' Filled");
+}
 
 // Members, stereotypes and cardinalities are kept in the model for the box
 // and the relation ends to show.

@@ -20,7 +20,7 @@ const TModelCase kReaderCases[] = {
     {"stateDiagram-v2\nstate Check <<choice>>\nA->Check\nstate Busy {\nX --> Y\n}\nclass A hot",
      "Check[]Decision; A; Busy[Busy]Process; X; Y", "A>Check; X>Y", "MERMAID_UNSUPPORTED_STATEMENT@7"},
     {"stateDiagram-v2\nnote right of A\n  long note\nend note\nA --> B\n???",
-     "A; B", "A>B", "MERMAID_UNRECOGNIZED_LINE@6"},
+     "A; note_1[long note]Document; B", "note_1>A dotted head=None; A>B", "MERMAID_UNRECOGNIZED_LINE@6"},
     // class diagrams: the relation token decides the heads
     {"classDiagram\nA <|-- B",  "A; B", "A>B head=None tail=Arrow", ""},
     {"classDiagram\nA --|> B",  "A; B", "A>B", ""},
