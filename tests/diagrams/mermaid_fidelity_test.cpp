@@ -64,6 +64,13 @@ const TModelCase kDiagramFidelity[] = {
     {"stateDiagram-v2\nA --> B\nnote right of A : check first\nnote left of B\n  two\n  lines\nend note",
      "A; B; note_1[check first]Document; note_2[two\\nlines]Document",
      "A>B; note_1>A dotted head=None; note_2>B dotted head=None", ""},
+    // ER: quoted entity names and the word form of cardinalities
+    {"erDiagram\n\"Order Item\" }o--|| PRODUCT : lists",
+     "Order Item[Order Item]Database; PRODUCT[PRODUCT]Database", "Order Item>PRODUCT 'lists' head=None", ""},
+    {"erDiagram\nA only one to zero or more B : has",
+     "A[A]Database; B[B]Database", "A>B 'has' head=None", ""},
+    {"erDiagram\nA one or more optionally to zero or one B : may",
+     "A[A]Database; B[B]Database", "A>B 'may' dotted head=None", ""},
     {"stateDiagram-v2\nnote right of A\n  never closed",
      "A; note_1[never closed]Document", "note_1>A dotted head=None", "MERMAID_UNCLOSED_NOTE@2"},
 };
@@ -75,6 +82,22 @@ INSTANTIATE_TEST_SUITE_P(Texts, MermaidDiagramFidelity, ::testing::ValuesIn(kDia
 TEST(MermaidSequenceFidelity, PercentSignsInAMessageAreText) {
     const auto model = ParseMermaid("sequenceDiagram\nA->>B: 50%% done %% really\n%% a comment line\nB-->>A: ok %% trailing");
     EXPECT_EQ(EventsOf(*model), "A->B '50%% done %% really' Filled; B-->A 'ok %% trailing' Filled");
+}
+
+// An ER relation's ends carry its cardinalities as numbers; attributes are
+// the entity's members.
+TEST(MermaidErDetails, CardinalitiesAndAttributesAreKept) {
+    const auto model = ParseMermaid(
+        "erDiagram\nCUSTOMER ||--o{ ORDER : places\nORDER }|..|{ LINE : has\nA zero or one to 1+ B : x\n"
+        "CUSTOMER {\n  string name\n  int id PK\n}");
+    const auto& edges = model->Edges();
+    ASSERT_EQ(edges.size(), 3u);
+    EXPECT_EQ(edges[0].FromLabel + " " + edges[0].ToLabel, "1 0..*");
+    EXPECT_EQ(edges[1].FromLabel + " " + edges[1].ToLabel, "1..* 1..*");
+    EXPECT_TRUE(edges[1].Dotted);
+    EXPECT_EQ(edges[2].FromLabel + " " + edges[2].ToLabel, "0..1 1..*");
+    const auto& customer = model->Nodes()[static_cast<std::size_t>(model->NodeIndexOf("CUSTOMER"))];
+    EXPECT_EQ(customer.Members, (std::vector<std::string>{"string name", "int id PK"}));
 }
 
 // Members, stereotypes and cardinalities are kept in the model for the box
