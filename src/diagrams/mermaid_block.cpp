@@ -11,6 +11,9 @@ void ReadBlock(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
     static const TRegex kSpace(R"(^space(?::\d+)?(?:\s+|$))");
     static const TRegex kGroupStart(R"(^block(?::[\w.-]+)*\s*$)");
     static const TRegex kWidth(R"(^:\d+)");
+    // A block arrow: id<["label"]>(right), pointing right, left, up, down,
+    // or both ways (x, y). Drawn as the step outline, an arrow of a box.
+    static const TRegex kBlockArrow(R"re(^([\w.-]+)<\[("[^"]*"|[^\]]*)\]>\((?:right|left|up|down|x|y)\)\s*)re");
     aModel.SetKind(TKELDiagramKind::dkFlowChart);
     aModel.SetDirection(TKELFlowDirection::fdLeftRight);
     TRegexMatch m;
@@ -27,7 +30,13 @@ void ReadBlock(const TMermaidBody& aBody, TLVXDiagramModel& aModel) {
                 spaceOnly = true;
                 continue;
             }
-            if (!ReadFlowLine(rest, aModel, &rest)) break;
+            if (kBlockArrow.Search(rest, &m)) {
+                aModel.AddNode(m.Group(1), CleanMermaidLabel(m.Group(2)), F2d::TKELFlowType::ftStep, true, 0, 0,
+                               false);
+                rest.remove_prefix(m.End(0));
+            } else if (!ReadFlowLine(rest, aModel, &rest)) {
+                break;
+            }
             if (kWidth.Search(rest, &m)) rest.remove_prefix(m.End(0));
             rest = TrimLeft(rest);
         }

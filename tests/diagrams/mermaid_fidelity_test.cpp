@@ -64,6 +64,9 @@ const TModelCase kDiagramFidelity[] = {
     {"stateDiagram-v2\nA --> B\nnote right of A : check first\nnote left of B\n  two\n  lines\nend note",
      "A; B; note_1[check first]Document; note_2[two\\nlines]Document",
      "A>B; note_1>A dotted head=None; note_2>B dotted head=None", ""},
+    // block diagrams: a block arrow keeps the rest of its line
+    {"block-beta\ncolumns 3\na b<[\"Gateway\"]>(right) c",
+     "a; b[Gateway]Step; c", "", ""},
     // ER: quoted entity names and the word form of cardinalities
     {"erDiagram\n\"Order Item\" }o--|| PRODUCT : lists",
      "Order Item[Order Item]Database; PRODUCT[PRODUCT]Database", "Order Item>PRODUCT 'lists' head=None", ""},
