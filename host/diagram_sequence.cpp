@@ -149,6 +149,7 @@ TDiagramLayout LayoutSequence(const TLVXDiagramModel& model, const Base::ITextMe
         TDiagramLine message;
         message.lineType = e.event->Dotted ? Types::TKELineType::ii22 : Types::TKELineType::iiSolid;
         message.toType = TermOf(e.event->Arrow);
+        message.fromType = TermOf(e.event->FromArrow);
         message.pen = DiagramBoxes::kLinePen;
         if (e.from == e.to) {
             // Text above the loop, beside the lifeline.

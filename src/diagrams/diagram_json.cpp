@@ -55,6 +55,7 @@ TJsonObject DiagramModelToJson(const TLVXDiagramModel& aModel, TKELDiagramFormat
         TJsonObject event;
         event.Set("type", SeqEventTypeName(e.EventType)).Set("from", e.FromActor).Set("to", e.ToActor);
         event.Set("text", e.Text).Set("dotted", e.Dotted).Set("arrow", SeqArrowName(e.Arrow));
+        if (e.FromArrow != TKELSeqArrow::saNone) event.Set("fromArrow", SeqArrowName(e.FromArrow));
         event.Set("notePosition", e.NotePosition);
         events.Add(std::move(event));
     }

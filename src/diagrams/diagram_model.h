@@ -67,6 +67,8 @@ struct TKELSeqEvent {
     bool Dotted = false;
     TKELSeqArrow Arrow = TKELSeqArrow::saFilled;
     std::string NotePosition;  // "right of", "left of" or "over"; empty for messages
+    // A head at the sender's end too (A <-> B); none for most messages.
+    TKELSeqArrow FromArrow = TKELSeqArrow::saNone;
 };
 
 struct TKELDiagramDiagnostic {

@@ -7,7 +7,7 @@ bool ReadSequenceLine(std::string_view aLine, TLVXDiagramModel& aModel) {
     static const TRegex kParticipant(
         R"(^\s*(?:participant|actor)\s+("[^"]+"|[\w.-]+)(?:\s+as\s+(.+))?\s*$)", TRegex::IgnoreCase);
     // "+" and "-" before the target activate or deactivate it; the message is
-    // the same. "<<->>" and "<<-->>" point both ways; the model keeps one head.
+    // the same. "<<->>" and "<<-->>" point both ways.
     static const TRegex kMessage(
         R"(^\s*(\w+(?:[-.]\w+)*?)\s*(?:<<(--?)>>|(--?)(>>|>|x|\)))\s*[+-]?\s*(\w+(?:[-.]\w+)*)\s*:\s*(.*)$)");
     static const TRegex kNote(
@@ -30,6 +30,7 @@ bool ReadSequenceLine(std::string_view aLine, TLVXDiagramModel& aModel) {
         event.Arrow = head == ">>" ? TKELSeqArrow::saFilled
                       : head == "x" ? TKELSeqArrow::saCross
                                     : TKELSeqArrow::saOpen;
+        if (twoWay) event.FromArrow = TKELSeqArrow::saFilled;
         aModel.AddParticipant(event.FromActor, "");
         aModel.AddParticipant(event.ToActor, "");
         aModel.AddSeqEvent(std::move(event));

@@ -10,10 +10,10 @@ namespace Kel::Diagramparsers::detail::puml {
 namespace {
 
 bool StartsWithStructureKeyword(std::string_view aLine) {
-    static constexpr std::array<std::string_view, 22> kKeywords{
+    static constexpr std::array<std::string_view, 21> kKeywords{
         "class ",  "interface ", "abstract class ", "enum ",     "annotation ", "component ",
         "usecase ", "node ",     "cloud ",          "artifact ", "folder ",     "frame ",
-        "rectangle ", "queue ",  "package ",        "object ",   "map ",        "json ",
+        "rectangle ", "package ", "object ",        "map ",      "json ",
         "file ",   "storage ",   "card ",           "agent "};
     const std::string lower = ToLowerAscii(aLine.substr(0, 16));
     for (std::string_view k : kKeywords)
@@ -45,16 +45,23 @@ TPumlKind DetectPumlKindFromBody(const TPumlLines& aBody) {
     static const TRegex kActivityStep(R"(^:.*;\s*$)");
     static const TRegex kActivityBlock(R"(^(if|while|repeat)\s*\()", TRegex::IgnoreCase);
     static const TRegex kState(R"(^state\s)", TRegex::IgnoreCase);
-    static const TRegex kParticipant(R"(^(participant|actor)\s)", TRegex::IgnoreCase);
+    // Every participant kind of a sequence; "queue", "database" and the like
+    // also name components, so the lines after them decide.
+    static const TRegex kParticipant(R"(^(participant|actor|boundary|control|entity|database|collections|queue)\s)",
+                                     TRegex::IgnoreCase);
     // The message as written from its source, and (beyond the plain form) as
     // written from its target: "B <-- A : reply".
+    // Heads: ">", ">>" and the half arrows "\\", "/" (single or doubled); an
+    // end may be the diagram's border ("[", "]", "?").
     static const TRegex kMessage(
-        R"(^("[^"]+"|[\w.]+)\s*(?:-{1,2}>{1,2}[xo]?|[xo]?<{1,2}-{1,2})\s*("[^"]+"|[\w.]+)\s*:)",
+        R"(^("[^"]+"|[\w.]+|\[|\?)\s*(?:-{1,2}(?:>>|>|\\\\|\\|//|/)[xo]?|[xo]?(?:<<|<|\\\\|\\|//|/)-{1,2}|<{1,2}-{1,2}>{1,2}))"
+        R"(\s*("[^"]+"|[\w.]+|\]|\?)\s*:)",
         TRegex::IgnoreCase);
     // Lines that only make sense once a sequence is known: a message without
     // text, a delay, a group's closing "end".
     static const TRegex kSequenceOnly(
-        R"(^(?:("[^"]+"|[\w.]+)\s*-{1,2}>{1,2}[xo]?\s*("[^"]+"|[\w.]+)\s*$|\.{3}|end\s*$))");
+        R"(^(?:("[^"]+"|[\w.]+|\[|\?)\s*(?:-{1,2}(?:>>|>|\\\\|\\|//|/)[xo]?|<{1,2}-{1,2}>{1,2})\s*("[^"]+"|[\w.]+|\]|\?)\s*$)"
+        R"(|\.{3}|end\s*$))");
     static const TRegex kNoteBlock(R"(^[hr]?note\s+(?!")[^:]*$)", TRegex::IgnoreCase);
     static const TRegex kNoteEnd(R"(^end\s*[hr]?note\s*$)", TRegex::IgnoreCase);
 
@@ -77,13 +84,17 @@ TPumlKind DetectPumlKindFromBody(const TPumlLines& aBody) {
         if (kTiming.IsMatch(t)) return TPumlKind::pkTiming;
         if (kNetwork.IsMatch(t)) return TPumlKind::pkNetwork;
         if (kArchimate.IsMatch(t)) return TPumlKind::pkArchimate;
+        if (kParticipant.IsMatch(t)) {
+            sequenceSeen = true;
+            continue;
+        }
         if (StartsWithStructureKeyword(t)) return TPumlKind::pkStructure;
         if (kMindMap.IsMatch(t)) return TPumlKind::pkMindMap;
         if (sequenceSeen && kSequenceOnly.IsMatch(t)) continue;
         if (kActivityEnds.IsMatch(t) || kActivityStep.IsMatch(t) || kActivityBlock.IsMatch(t))
             return TPumlKind::pkActivity;
         if (t.find("[*]") != std::string_view::npos || kState.IsMatch(t)) return TPumlKind::pkState;
-        if (kParticipant.IsMatch(t) || kMessage.IsMatch(t)) {
+        if (kMessage.IsMatch(t)) {
             sequenceSeen = true;
             continue;
         }

@@ -12,10 +12,17 @@ namespace {
 // A participant name as written: quoted, or a word with dots.
 #define PUML_ACTOR R"(("[^"]+"|[\w.]+))"
 
+// ">" filled, ">>" open; the half arrows "\\" and "/" (one barb) and their
+// doubled thin forms are drawn as the open and filled heads nearest them.
 TKELSeqArrow MessageHead(std::string_view aHead, std::string_view aDecoration) {
     if (aDecoration == "x") return TKELSeqArrow::saCross;
     return aHead.size() == 2 ? TKELSeqArrow::saOpen : TKELSeqArrow::saFilled;
 }
+
+// The far side of the diagram for messages that come from or go to outside
+// it ("[-> A", "A ->]"); the loader draws them as participants without a name.
+constexpr std::string_view kLeftBorder = "[";
+constexpr std::string_view kRightBorder = "]";
 
 // "-" or "--", possibly with a style in brackets ("-[#red]->"): dotted when
 // the shaft has two hyphens.
@@ -110,17 +117,29 @@ private:
     bool ReadMessage(std::string_view aLine) {
         // A->B, A-->>B, A->xB, A-[#red]>B; the text after a colon is optional,
         // and so are the activation marks after the target.
+        // Either end may be the diagram's border: "[" on the left, "]" on the
+        // right ("?" for a short arrow reads the same).
         static const TRegex kForward(
-            "^" PUML_ACTOR R"(\s*(-(?:\[[^\]]*\])?-?)(>>|>)([xo]?)\s*)" PUML_ACTOR
+            R"(^("[^"]+"|[\w.]+|\[|\?)\s*(-(?:\[[^\]]*\])?-?)(>>|>|\\\\|\\|//|/)([xo]?)\s*("[^"]+"|[\w.]+|\]|\?))"
             R"(\s*(?:\+\+|--|\*\*|!!)?\s*(?::\s*(.*))?$)");
         // B<-A, B<<--A, Bx<-A: the same message written from its target.
         static const TRegex kBackward(
-            "^" PUML_ACTOR R"(\s*([xo]?)(<<|<)(-(?:\[[^\]]*\])?-?)\s*)" PUML_ACTOR
+            R"(^("[^"]+"|[\w.]+|\]|\?)\s*([xo]?)(<<|<|\\\\|\\|//|/)(-(?:\[[^\]]*\])?-?)\s*("[^"]+"|[\w.]+|\[|\?))"
+            R"(\s*(?:\+\+|--|\*\*|!!)?\s*(?::\s*(.*))?$)");
+        // A<->B: heads at both ends; the model draws the one at the target.
+        static const TRegex kBoth(
+            "^" PUML_ACTOR R"(\s*(<<|<)(-(?:\[[^\]]*\])?-?)(>>|>)\s*)" PUML_ACTOR
             R"(\s*(?:\+\+|--|\*\*|!!)?\s*(?::\s*(.*))?$)");
         TRegexMatch m;
         TKELSeqEvent event;
         event.EventType = TKELSeqEventType::seMessage;
-        if (kForward.Search(aLine, &m)) {
+        if (kBoth.Search(aLine, &m)) {
+            event.FromActor = PumlName(m.Group(1));
+            event.ToActor = PumlName(m.Group(5));
+            event.Dotted = DottedShaft(m.Group(3));
+            event.Arrow = MessageHead(m.Group(4), "");
+            event.FromArrow = MessageHead(m.Group(2), "");
+        } else if (kForward.Search(aLine, &m)) {
             event.FromActor = PumlName(m.Group(1));
             event.ToActor = PumlName(m.Group(5));
             event.Dotted = DottedShaft(m.Group(2));
@@ -134,8 +153,15 @@ private:
             return false;
         }
         event.Text = CleanLabel(m.Group(6));
-        fModel.AddParticipant(event.FromActor, "");
-        fModel.AddParticipant(event.ToActor, "");
+        // A border end: "[" or "?" before the arrow is the left side, "]" or
+        // "?" after it the right side.
+        for (std::string* end : {&event.FromActor, &event.ToActor}) {
+            if (*end == "?") *end = std::string(end == &event.FromActor ? kLeftBorder : kRightBorder);
+            if (*end == kLeftBorder || *end == kRightBorder)
+                fModel.AddParticipant(*end, " ");
+            else
+                fModel.AddParticipant(*end, "");
+        }
         fModel.AddSeqEvent(std::move(event));
         return true;
     }

@@ -64,7 +64,9 @@ inline std::vector<std::string> Summarize(const TLVXDiagramModel& aModel) {
             lines.push_back("note " + e.NotePosition + " " + actors + " " + Quoted(e.Text));
         } else {
             lines.push_back("message " + e.FromActor + " -> " + e.ToActor + " " + Quoted(e.Text) +
-                            " " + std::string(SeqArrowName(e.Arrow)) + (e.Dotted ? " dotted" : ""));
+                            " " + std::string(SeqArrowName(e.Arrow)) + (e.Dotted ? " dotted" : "") +
+                            (e.FromArrow != TKELSeqArrow::saNone ? " from=" + std::string(SeqArrowName(e.FromArrow))
+                                                                 : ""));
         }
     }
     for (const TKELDiagramDiagnostic& d : aModel.Diagnostics())
