@@ -34,7 +34,10 @@ struct TActivityPatterns {
     TRegex Start{R"(^start\s*$)", TRegex::IgnoreCase};
     TRegex Stop{R"(^(stop|end)\s*$)", TRegex::IgnoreCase};
     TRegex Step{R"(^:(.*)[;\]\|]\s*$)"};
-    TRegex If{R"(^if\s*\((.*?)\)\s*then\s*(?:\((.*?)\))?\s*$)", TRegex::IgnoreCase};
+    // "if (x) then (yes)", "if (x) is (5) then", "if (x) equals (5) then":
+    // the decision's text, then the label of its first branch.
+    TRegex If{R"(^if\s*\((.*?)\)\s*(?:(?:is|equals)\s*\((.*?)\)\s*)?then\s*(?:\((.*?)\))?\s*$)",
+              TRegex::IgnoreCase};
     TRegex Else{R"(^else\s*(?:\((.*?)\))?\s*$)", TRegex::IgnoreCase};
     TRegex EndIf{R"(^endif\s*$)", TRegex::IgnoreCase};
     TRegex While{R"(^while\s*\((.*?)\)\s*(?:is\s*\((.*?)\))?\s*$)", TRegex::IgnoreCase};
@@ -101,7 +104,7 @@ private:
             const std::string id = NewNode(CleanLabel(m.Group(1)), TKELFlowType::ftDecision);
             Connect(id);
             Open(TCtxKind::ckIf).DecisionID = id;
-            fPending.push_back({id, CleanLabel(m.Group(2))});
+            fPending.push_back({id, CleanLabel(m.Matched(2) ? m.Group(2) : m.Group(3))});
         } else if (P.Else.Search(aLine, &m)) {
             if (fContexts.empty() || fContexts.back().Kind != TCtxKind::ckIf ||
                 fContexts.back().HasElse)
@@ -242,7 +245,10 @@ private:
 void ReadActivity(const TPumlLines& aBody, TLVXDiagramModel& aModel) {
     aModel.SetKind(TKELDiagramKind::dkFlowChart);
     aModel.SetDirection(TKELFlowDirection::fdTopDown);
-    TActivityReader(aModel).Read(aBody);
+    if (IsLegacyActivity(aBody))
+        ReadLegacyActivity(aBody, aModel);
+    else
+        TActivityReader(aModel).Read(aBody);
 }
 
 }  // namespace Kel::Diagramparsers::detail::puml

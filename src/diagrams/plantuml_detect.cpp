@@ -45,6 +45,8 @@ TPumlKind DetectPumlKindFromBody(const TPumlLines& aBody) {
     static const TRegex kActivityStep(R"(^:.*;\s*$)");
     static const TRegex kActivityBlock(R"(^(if|while|repeat)\s*\()", TRegex::IgnoreCase);
     static const TRegex kState(R"(^state\s)", TRegex::IgnoreCase);
+    // The first activity syntax starts or ends its flow at "(*)".
+    static const TRegex kLegacyActivity(R"(^\(\*(?:top)?\)|-->\s*\(\*\)\s*$)");
     // Every participant kind of a sequence; "queue", "database" and the like
     // also name components, so the lines after them decide.
     static const TRegex kParticipant(R"(^(participant|actor|boundary|control|entity|database|collections|queue)\s)",
@@ -91,7 +93,8 @@ TPumlKind DetectPumlKindFromBody(const TPumlLines& aBody) {
         if (StartsWithStructureKeyword(t)) return TPumlKind::pkStructure;
         if (kMindMap.IsMatch(t)) return TPumlKind::pkMindMap;
         if (sequenceSeen && kSequenceOnly.IsMatch(t)) continue;
-        if (kActivityEnds.IsMatch(t) || kActivityStep.IsMatch(t) || kActivityBlock.IsMatch(t))
+        if (kActivityEnds.IsMatch(t) || kActivityStep.IsMatch(t) || kActivityBlock.IsMatch(t) ||
+            kLegacyActivity.IsMatch(t))
             return TPumlKind::pkActivity;
         if (t.find("[*]") != std::string_view::npos || kState.IsMatch(t)) return TPumlKind::pkState;
         if (kMessage.IsMatch(t)) {

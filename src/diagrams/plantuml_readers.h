@@ -14,6 +14,10 @@
 namespace Kel::Diagramparsers::detail::puml {
 
 void ReadActivity(const TPumlLines& aBody, TLVXDiagramModel& aModel);
+// The first activity syntax ("(*) --> \"First\""), which ReadActivity hands
+// such a text to.
+bool IsLegacyActivity(const TPumlLines& aBody);
+void ReadLegacyActivity(const TPumlLines& aBody, TLVXDiagramModel& aModel);
 void ReadSequence(const TPumlLines& aBody, TLVXDiagramModel& aModel);
 void ReadState(const TPumlLines& aBody, TLVXDiagramModel& aModel);
 void ReadMindMap(const TPumlLines& aBody, TLVXDiagramModel& aModel);

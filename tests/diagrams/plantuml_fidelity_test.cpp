@@ -34,4 +34,33 @@ TEST(PlantUMLSequenceFidelity, EveryArrowFormIsAMessage) {
     RunCases(cases);
 }
 
+TEST(PlantUMLActivityFidelity, LegacySyntaxAndConditionValues) {
+    // clang-format off
+    const std::vector<TCase> cases = {
+        {"the first activity syntax keeps every edge and both branches",
+         "@startuml\n(*) --> \"Check input\"\n\"Check input\" --> \"Validate\"\nif \"valid?\" then\n"
+         "  -->[yes] \"Process\"\n  --> \"Save\"\nelse\n  -->[no] \"Report error\"\nendif\n--> (*)\n@enduml",
+         {"kind dkFlowChart",
+          "node start ftStart \"\"", "node activity_1 ftProcess \"Check input\"", "node activity_2 ftProcess \"Validate\"",
+          "node decision_1 ftDecision \"valid?\"", "node activity_3 ftProcess \"Process\"",
+          "node activity_4 ftProcess \"Save\"", "node activity_5 ftProcess \"Report error\"", "node end ftEnd \"\"",
+          "edge start -> activity_1 \"\"", "edge activity_1 -> activity_2 \"\"", "edge activity_2 -> decision_1 \"\"",
+          "edge decision_1 -> activity_3 \"yes\"", "edge activity_3 -> activity_4 \"\"",
+          "edge decision_1 -> activity_5 \"no\"", "edge activity_4 -> end \"\"", "edge activity_5 -> end \"\""}},
+        {"aliases, labelled arrows with a direction, an if without else",
+         "@startuml\n(*) -down-> \"Long first step\" as A\nA -->[done] B\nif \"again?\" then\n  --> A\nendif\nB --> (*)\n@enduml",
+         {"node start ftStart \"\"", "node A ftProcess \"Long first step\"", "node activity_1 ftProcess \"B\"",
+          "node decision_1 ftDecision \"again?\"", "node end ftEnd \"\"",
+          "edge start -> A \"\"", "edge A -> activity_1 \"done\"", "edge activity_1 -> decision_1 \"\"",
+          "edge decision_1 -> A \"\"", "edge activity_1 -> end \"\""}},
+        {"a condition's value is the first branch's label",
+         "@startuml\nstart\nif (counter?) equals (5) then\n  :print 5;\nelse (no)\n  :print other;\nendif\n"
+         "if (size?) is (big) then\n  :shrink;\nendif\nstop\n@enduml",
+         {"has node n2 ftDecision \"counter?\"", "has edge n2 -> n3 \"5\"", "has edge n2 -> n4 \"no\"",
+          "has node n5 ftDecision \"size?\"", "has edge n5 -> n6 \"big\""}},
+    };
+    // clang-format on
+    RunCases(cases);
+}
+
 }  // namespace
