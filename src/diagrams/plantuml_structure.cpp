@@ -1,4 +1,5 @@
 #include <string>
+#include <unordered_map>
 
 #include "diagrams/diagram_text.h"
 #include "diagrams/plantuml_readers.h"
@@ -95,7 +96,7 @@ public:
             if (fSkipDepth > 0) {
                 SkipBodyLine(text);
             } else if (fInNote) {
-                fInNote = !IsNoteEnd(text);
+                ReadNoteLine(text);
             } else if (!ReadDirection(text) && !OpenNote(text) && !ReadDeclaration(text)) {
                 ReadRelation(text);
             }
@@ -112,17 +113,68 @@ private:
         return true;
     }
 
-    // Notes and legends hold free text, not elements.
+    // A note is a note box: "note "text" as N1" stands alone until a
+    // relation ties it to something; "note left of A : text" and the block
+    // form "note right of A ... end note" are tied to A by a dotted line.
+    // Legends and floating text blocks hold free text and draw nothing.
     bool OpenNote(std::string_view aLine) {
-        // "note "text" as N" is a whole note on one line.
-        static const TRegex kOpen(R"(^(?:note\b(?!\s*")[^:]*|legend\b.*)$)", TRegex::IgnoreCase);
-        fInNote = kOpen.IsMatch(aLine);
+        static const TRegex kNamed(R"re(^note\s+"([^"]*)"\s+as\s+([\w.]+)\s*(?:#\S+)?\s*$)re", TRegex::IgnoreCase);
+        static const TRegex kAttached(
+            R"(^note\s+(?:left|right|top|bottom)(?:\s+of\s+)" PUML_OPERAND R"()?\s*(?:#\S+)?\s*(?::\s*(.*))?$)",
+            TRegex::IgnoreCase);
+        static const TRegex kNamedBlock(R"(^note\s+as\s+([\w.]+)\s*(?:#\S+)?\s*$)", TRegex::IgnoreCase);
+        static const TRegex kOtherBlock(R"(^(?:note\b(?!\s*")[^:]*|legend\b.*)$)", TRegex::IgnoreCase);
+        TRegexMatch m;
+        fNoteText.clear();
+        fNoteTarget.clear();
+        fNoteID.clear();
+        if (kNamed.Search(aLine, &m)) {
+            AddShapedNode(fModel, m.Group(2), CleanLabel(m.Group(1)), TKELFlowType::ftDocument);
+            return true;
+        }
+        if (kAttached.Search(aLine, &m)) {
+            if (m.Matched(1)) fNoteTarget = Resolve(ReadOperand(m.Group(1)).ID);
+            if (m.Matched(2)) {
+                AddNote(CleanLabel(m.Group(2)));
+                return true;
+            }
+            fInNote = true;
+            return true;
+        }
+        if (kNamedBlock.Search(aLine, &m)) {
+            fNoteID = m.Str(1);
+            fInNote = true;
+            return true;
+        }
+        fInNote = kOtherBlock.IsMatch(aLine);
+        fNoteTarget.clear();
         return fInNote || StartsWithNoCase(aLine, "note ");
     }
 
-    static bool IsNoteEnd(std::string_view aLine) {
+    void ReadNoteLine(std::string_view aLine) {
         static const TRegex kEnd(R"(^end\s*(?:note|legend)\s*$)", TRegex::IgnoreCase);
-        return kEnd.IsMatch(aLine);
+        if (!kEnd.IsMatch(aLine)) {
+            fNoteText += (fNoteText.empty() ? "" : "\r\n") + std::string(aLine);
+            return;
+        }
+        fInNote = false;
+        if (!fNoteID.empty() || !fNoteTarget.empty()) AddNote(CleanLabel(fNoteText));
+    }
+
+    void AddNote(const std::string& aText) {
+        const std::string id = fNoteID.empty() ? "note_" + std::to_string(++fNotes) : fNoteID;
+        AddShapedNode(fModel, id, aText, TKELFlowType::ftDocument);
+        if (!fNoteTarget.empty()) {
+            AddBareNode(fModel, fNoteTarget);
+            fModel.AddEdge(id, fNoteTarget, "", true, TKELDiagEdgeArrow::eaNone);
+        }
+    }
+
+    // A name declared with an alias ("[Web Server] as WS") and used by its
+    // name later is the aliased element, not a second one.
+    std::string Resolve(const std::string& aID) const {
+        const auto it = fAliases.find(aID);
+        return it == fAliases.end() ? aID : it->second;
     }
 
     bool ReadDeclaration(std::string_view aLine) {
@@ -144,6 +196,7 @@ private:
         if (kShortForm.Search(aLine, &m)) {
             const TOperand operand = ReadOperand(m.Group(1));
             const std::string id = m.Matched(2) ? m.Str(2) : operand.ID;
+            if (m.Matched(2)) fAliases.emplace(operand.ID, id);
             AddShapedNode(fModel, id, operand.ID, operand.Shape);
             return true;
         }
@@ -159,6 +212,7 @@ private:
             const bool aliasIsLabel = m.Group(3).starts_with('"') && !m.Group(2).starts_with('"');
             id = aliasIsLabel ? name.ID : alias.ID;
             text = aliasIsLabel ? alias.ID : name.ID;
+            if (id != text) fAliases.emplace(text, id);
         }
         AddShapedNode(fModel, id, text, kind->Shape);
         if (kind->MemberBody && Trim(m.Group(4)).ends_with('{')) fSkipDepth = 1;
@@ -199,8 +253,10 @@ private:
         TRegexMatch m;
         if (!kRelation.Search(aLine, &m)) return;
         const std::string_view shaft = m.Group(3);
-        const TOperand from = ReadOperand(m.Group(1));
-        const TOperand to = ReadOperand(m.Group(5));
+        TOperand from = ReadOperand(m.Group(1));
+        TOperand to = ReadOperand(m.Group(5));
+        from.ID = Resolve(from.ID);
+        to.ID = Resolve(to.ID);
         AddEnd(from);
         AddEnd(to);
         if (shaft.find("hidden") != std::string_view::npos) return;
@@ -222,6 +278,11 @@ private:
     TLVXDiagramModel& fModel;
     int fSkipDepth = 0;
     bool fInNote = false;
+    std::string fNoteText;    // the lines of the note block being read
+    std::string fNoteTarget;  // what it is tied to, if anything
+    std::string fNoteID;      // its name, for "note as N"
+    int fNotes = 0;
+    std::unordered_map<std::string, std::string> fAliases;
 };
 
 #undef PUML_OPERAND

@@ -63,4 +63,20 @@ TEST(PlantUMLActivityFidelity, LegacySyntaxAndConditionValues) {
     RunCases(cases);
 }
 
+TEST(PlantUMLStructureFidelity, NotesAndAliasesAreOneElementEach) {
+    // clang-format off
+    const std::vector<TCase> cases = {
+        {"a named note is a note box that relations tie to elements",
+         "@startuml\nclass Order\nnote \"Paid before shipping\" as N1\nOrder .. N1\n@enduml",
+         {"node Order ftProcess \"Order\"", "node N1 ftDocument \"Paid before shipping\"",
+          "edge Order -> N1 \"\" dotted head=eaNone"}},
+        {"a component used by its name after an alias is the aliased one",
+         "@startuml\n[Web Server] as WS\ncomponent \"Data Store\" as DS\n[Web Server] --> \"Data Store\"\nWS --> DS : again\n@enduml",
+         {"node WS ftPredefined \"Web Server\"", "node DS ftPredefined \"Data Store\"",
+          "edge WS -> DS \"\"", "edge WS -> DS \"again\""}},
+    };
+    // clang-format on
+    RunCases(cases);
+}
+
 }  // namespace
