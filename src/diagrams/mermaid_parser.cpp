@@ -103,6 +103,30 @@ std::vector<TSourceLine> SplitRepairedLines(std::string_view aText, std::string&
     return SplitLines(aStorage);
 }
 
+void ReportLeftOver(TLVXDiagramModel& aModel, const TSourceLine& aLine, std::string_view aRest) {
+    constexpr std::size_t kShown = 40;
+    std::string shown(aRest.substr(0, kShown));
+    if (aRest.size() > kShown) shown += "...";
+    aModel.AddDiagnostic(TKELDiagramDiagnosticSeverity::dsError, aLine.Number, "MERMAID_SYNTAX_ERROR",
+                         "Mermaid refuses this statement: \"" + SanitizeUtf8(shown) + "\" was not understood and was ignored.",
+                         aLine.Text);
+}
+
+// A first line that names a diagram type Mermaid does not know ("pieChart",
+// "fooDiagram", "radar-beta2") makes Mermaid refuse the text; read on, the
+// text would be taken for a flowchart node without a word.
+void ReportUnknownType(const std::vector<TSourceLine>& aLines, TLVXDiagramModel& aModel) {
+    static const TRegex kTypeLike(R"(^[A-Za-z][\w]*(?:Diagram|Chart|Graph|Map|Plot|Board|-beta\d*|-v\d+)\s*$)");
+    for (const TSourceLine& line : aLines) {
+        const std::string_view text = Trim(line.Text);
+        if (text.empty() || text.starts_with("%%")) continue;
+        if (!IsFlowOrSequenceHeader(text) && kTypeLike.IsMatch(text))
+            aModel.AddDiagnostic(TKELDiagramDiagnosticSeverity::dsError, line.Number, "MERMAID_UNKNOWN_DIAGRAM_TYPE",
+                                 "Mermaid knows no diagram type \"" + std::string(text) + "\".", line.Text);
+        return;
+    }
+}
+
 bool HasOpenQuote(std::string_view aLine) {
     return std::count(aLine.begin(), aLine.end(), '"') % 2 == 1;
 }
@@ -184,6 +208,11 @@ void ReadFlowOrSequence(const std::vector<TSourceLine>& aLines, TLVXDiagramModel
                 std::string_view rest = line;
                 ReadFlowLine(line, aModel, &rest);
                 next = NextStatement(rest);
+                // What the statement leaves unread (an unclosed bracket, an
+                // arrow without a target, words after the last node) makes
+                // Mermaid refuse the text; it is said, not dropped silently.
+                if (next.empty() && !SkipSemicolons(rest).empty() && aModel.Revision() != before)
+                    ReportLeftOver(aModel, source, TrimLeft(rest));
             }
             if (aModel.Revision() == before && !reported) {
                 ReportUnrecognized(aModel, source);
@@ -216,6 +245,7 @@ void TLVXMermaidParser::Parse(std::string_view aText, TLVXDiagramModel& aModel) 
             }
         }
     }
+    ReportUnknownType(body.Lines, aModel);
     ReadFlowOrSequence(body.Lines, aModel);
 }
 

@@ -47,8 +47,12 @@ public:
                 ReadBlockLine(line.Text);
                 continue;
             }
-            if (OpenBlock(line.Text) || ReadParticipant(line.Text) || ReadMessage(line.Text)) continue;
-            ReadNote(line.Text);
+            if (OpenBlock(line.Text) || ReadParticipant(line.Text) || ReadMessage(line.Text) || ReadNote(line.Text) ||
+                IsOtherStatement(line.Text))
+                continue;
+            // PlantUML stops at a line it cannot read; here it is said and skipped.
+            fModel.AddDiagnostic(TKELDiagramDiagnosticSeverity::dsWarning, line.Number, "PLANTUML_UNRECOGNIZED_LINE",
+                                 "The line is no sequence statement PlantUML reads; it was ignored.", line.Text);
         }
     }
 
@@ -166,15 +170,26 @@ private:
         return true;
     }
 
-    void ReadNote(std::string_view aLine) {
+    // Statements of a sequence that draw nothing here (yet): grouping and
+    // activation, separators, delays, spacing, life-cycle marks.
+    static bool IsOtherStatement(std::string_view aLine) {
+        static const TRegex kOther(
+            R"(^(?:(?:alt|else|opt|loop|par|par2|break|critical|group|end|box|end\s+box|activate|deactivate|create|)"
+            R"(destroy|return|newpage|autoactivate|ignore\s+newpage|mainframe|legend|end\s*legend|hide|show|)"
+            R"(skinparam|autonumber|title|header|footer|caption|ref\s+over)\b.*|==.*==|\.{3}.*\.{3}|\.{3}|\|\|\d*\|\|?|\}|\{)$)",
+            TRegex::IgnoreCase);
+        return kOther.IsMatch(aLine);
+    }
+
+    bool ReadNote(std::string_view aLine) {
         static const TRegex kNote(
             R"(^[hr]?note\s+(right of|left of|over)\s+)" PUML_ACTOR
             R"(\s*(?:,\s*)" PUML_ACTOR R"(\s*)?(?:#\w+\s*)?:\s*(.*)$)",
             TRegex::IgnoreCase);
         TRegexMatch m;
-        if (kNote.Search(aLine, &m))
-            AddNote(ToLowerAscii(m.Group(1)), PumlName(m.Group(2)), PumlName(m.Group(3)),
-                    CleanLabel(m.Group(4)));
+        if (!kNote.Search(aLine, &m)) return false;
+        AddNote(ToLowerAscii(m.Group(1)), PumlName(m.Group(2)), PumlName(m.Group(3)), CleanLabel(m.Group(4)));
+        return true;
     }
 
     void AddNote(std::string aPosition, std::string aFirst, std::string aSecond, std::string aText) {

@@ -33,6 +33,10 @@ const TModelCase kFlowFidelity[] = {
     {"A[I #9829; it] --> B[#lt;tag#gt;]", "A[I \xE2\x99\xA5 it]Process; B[<tag>]Process", "A>B", ""},
     {"A -->|a#59; b| B",           "A; B", "A>B 'a; b'", ""},
     {"A[#35;1 #amp; #x41;]",       "A[#1 & A]Process", "", ""},
+    // What Mermaid refuses is said, not dropped without a word.
+    {"flowchart TD\nA[unclosed --> B", "A", "", "MERMAID_SYNTAX_ERROR@2"},
+    {"flowchart TD\nA --> B --x",     "A; B", "A>B", "MERMAID_SYNTAX_ERROR@2"},
+    {"pieChart\nA --> B",             "pieChart; A; B", "A>B", "MERMAID_UNKNOWN_DIAGRAM_TYPE@1"},
     // A markdown string may run over several lines.
     {"flowchart LR\nA[\"`first line\nsecond line`\"] --> B",
      "A[first line\\nsecond line]Process; B", "A>B", ""},

@@ -36,8 +36,8 @@ const TModelCase kFlowCases[] = {
     {"A & B --> C & D",         "A; B; C; D", "A>C; A>D; B>C; B>D", ""},
     {"A --> B & C --> D",       "A; B; C; D", "A>B; A>C; B>D; C>D", ""},
     {"A -->|x| B -- y --> C",   "A; B; C", "A>B 'x'; B>C 'y'", ""},
-    {"A --> B trailing words",  "A; B", "A>B", ""},
-    {"A -->",                   "A", "", ""},
+    {"A --> B trailing words",  "A; B", "A>B", "MERMAID_SYNTAX_ERROR@1"},
+    {"A -->",                   "A", "", "MERMAID_SYNTAX_ERROR@1"},
     {"A.b-c --> d_e",           "A.b-c; d_e", "A.b-c>d_e", ""},
     // shapes
     {"n([stadium])",            "n[stadium]Terminator", "", ""},
@@ -55,7 +55,7 @@ const TModelCase kFlowCases[] = {
     {"n{rhombus}",              "n[rhombus]Decision", "", ""},
     {"n(rounded)",              "n[rounded]Process", "", ""},
     {"n[]",                     "n[]Process", "", ""},
-    {"n[unclosed",              "n", "", ""},
+    {"n[unclosed",              "n", "", "MERMAID_SYNTAX_ERROR@1"},
     // label cleaning
     {"A[Tom &amp; Jerry]",      "A[Tom & Jerry]Process", "", ""},
     {"A[&QUOT;hi&quot;]",       "A[\"hi\"]Process", "", ""},
@@ -73,7 +73,7 @@ const TModelCase kFlowCases[] = {
     // comments
     {"%% only a comment\nA --> B", "A; B", "A>B", ""},
     {"A --> B %% the edge stays", "A; B", "A>B", ""},
-    {"A[50%% done] --> B",      "A", "", ""},
+    {"A[50%% done] --> B",      "A", "", "MERMAID_SYNTAX_ERROR@1"},
     // statements that are known but not drawn
     {"flowchart TD\nsubgraph one\nA --> B\nend", "A; B", "A>B",
      "MERMAID_UNSUPPORTED_STATEMENT@2; MERMAID_UNSUPPORTED_STATEMENT@4"},

@@ -92,7 +92,8 @@ TEST(MermaidLines, InvalidUtf8IsReadAsReplacementCharacters) {
     const auto model = ParseMermaid("graph TD\nA[caf\xC3] --> B\n\xFF\xFE\nC[\xE2\x82] --> D\xC0\xAF");
     EXPECT_EQ(NodesOf(*model), "A[caf\xEF\xBF\xBD]Process; B; C[\xEF\xBF\xBD\xEF\xBF\xBD]Process; D");
     EXPECT_EQ(EdgesOf(*model), "A>B; C>D");
-    ASSERT_EQ(DiagnosticsOf(*model), "MERMAID_UNRECOGNIZED_LINE@3");
+    // The broken bytes after D are no part of a node name Mermaid would accept.
+    ASSERT_EQ(DiagnosticsOf(*model), "MERMAID_UNRECOGNIZED_LINE@3; MERMAID_SYNTAX_ERROR@4");
     EXPECT_EQ(model->Diagnostics()[0].SourceText, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 

@@ -29,6 +29,10 @@ TEST(PlantUMLSequenceFidelity, EveryArrowFormIsAMessage) {
          "@startuml\nqueue Jobs\nparticipant Worker\nWorker -> Jobs : take\n@enduml",
          {"kind dkSequence", "participant Jobs \"Jobs\"", "participant Worker \"Worker\"",
           "message Worker -> Jobs \"take\" saFilled"}},
+        {"a line PlantUML cannot read is said",
+         "@startuml\nA -> B : fine\nA => B : not an arrow\nalt ok\nB --> A\nend\n@enduml",
+         {"message A -> B \"fine\" saFilled", "message B -> A \"\" saFilled dotted",
+          "diag PLANTUML_UNRECOGNIZED_LINE 3"}},
     };
     // clang-format on
     RunCases(cases);

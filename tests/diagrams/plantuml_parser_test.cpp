@@ -197,7 +197,11 @@ TEST(PlantUMLParse, EmptyAndHostileInputNeverRaises) {
         SCOPED_TRACE(text.substr(0, 40));
         TLVXDiagramModel model;
         EXPECT_NO_THROW(TLVXPlantUMLParser().Parse(text, model));
-        EXPECT_TRUE(model.Diagnostics().empty());
+        // Lines PlantUML would refuse are said, each at its own line.
+        for (const auto& d : model.Diagnostics()) {
+            EXPECT_EQ(d.Code, "PLANTUML_UNRECOGNIZED_LINE");
+            EXPECT_GE(d.Line, 1);
+        }
     }
     const auto model = KELParseDiagram("@startuml\n' nothing here\n@enduml\n", TKELDiagramFormat::dgAuto);
     ASSERT_EQ(model->Diagnostics().size(), 1u);
