@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 // Boxes sized to their measured text, and the look every diagram shares.
 // Internal to the diagram loader.
 
@@ -55,6 +57,19 @@ namespace Kel::Host::DiagramLayouts {
 
 // Every kind but sequence diagrams: Graphviz's dot.
 TDiagramLayout LayoutGraph(const Diagramparsers::TLVXDiagramModel& model, const Base::ITextMeasurer& measurer);
+// The same kinds by a layered layout of our own, linear in the size of the
+// graph, for graphs too large for dot.
+TDiagramLayout LayoutLayered(const Diagramparsers::TLVXDiagramModel& model, const Base::ITextMeasurer& measurer);
+
+// What both graph layouts share: a box per node (in model order), the node
+// indexes of each edge's ends (-1, -1 for an edge to an unknown node), the
+// edges that close a cycle when the nodes are visited depth first in model
+// order (self-loops included), and a link carrying an edge's heads and line.
+void AddNodeBoxes(const Diagramparsers::TLVXDiagramModel& model, const Base::ITextMeasurer& measurer,
+                  TDiagramLayout& layout);
+std::vector<std::pair<int, int>> EdgeEnds(const Diagramparsers::TLVXDiagramModel& model);
+std::vector<bool> BackEdges(std::size_t nodeCount, const std::vector<std::pair<int, int>>& ends);
+TDiagramLink MakeLink(const Diagramparsers::TKELDiagEdge& edge, std::size_t from, std::size_t to);
 // Participants in a row, events downward in order.
 TDiagramLayout LayoutSequence(const Diagramparsers::TLVXDiagramModel& model, const Base::ITextMeasurer& measurer);
 // Moves everything so that the top-left of all boxes and lines is the

@@ -93,51 +93,6 @@ std::string LabelTable(std::int64_t w, std::int64_t h) {
            "\" BORDER=\"0\" CELLBORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\"><TR><TD></TD></TR></TABLE>";
 }
 
-Types::TKELTermType TermOf(TKELDiagEdgeArrow arrow) {
-    switch (arrow) {
-        case TKELDiagEdgeArrow::eaArrow: return Types::TKELTermType::ttFillArrow;
-        case TKELDiagEdgeArrow::eaNone: return Types::TKELTermType::ttNone;
-        case TKELDiagEdgeArrow::eaCross: return Types::TKELTermType::ttCross;
-        case TKELDiagEdgeArrow::eaCircle: return Types::TKELTermType::ttCircle;
-        case TKELDiagEdgeArrow::eaRhombus: return Types::TKELTermType::ttRhombus;
-        case TKELDiagEdgeArrow::eaFillRhombus: return Types::TKELTermType::ttFillRhombus;
-    }
-    return Types::TKELTermType::ttNone;
-}
-
-// The edges that close a cycle when the nodes are visited depth first in
-// the model's order (self-loops included): dot turns them round, so they
-// cannot leave and enter by the ports of the flow's direction.
-std::vector<bool> BackEdges(std::size_t nodeCount, const std::vector<std::pair<int, int>>& ends) {
-    std::vector<std::vector<std::size_t>> out(nodeCount);
-    for (std::size_t e = 0; e < ends.size(); ++e)
-        if (ends[e].first >= 0) out[static_cast<std::size_t>(ends[e].first)].push_back(e);
-    std::vector<bool> back(ends.size(), false);
-    std::vector<std::uint8_t> state(nodeCount, 0);  // 0 unseen, 1 on the path, 2 finished
-    std::vector<std::pair<std::size_t, std::size_t>> stack;
-    for (std::size_t root = 0; root < nodeCount; ++root) {
-        if (state[root]) continue;
-        state[root] = 1;
-        stack.emplace_back(root, 0);
-        while (!stack.empty()) {
-            auto& [node, next] = stack.back();
-            if (next == out[node].size()) {
-                state[node] = 2;
-                stack.pop_back();
-                continue;
-            }
-            const std::size_t e = out[node][next++];
-            const auto to = static_cast<std::size_t>(ends[e].second);
-            if (state[to] == 1) back[e] = true;
-            else if (state[to] == 0) {
-                state[to] = 1;
-                stack.emplace_back(to, 0);
-            }
-        }
-    }
-    return back;
-}
-
 // One graph, closed (and its layout freed) on every path out.
 class TGraph {
 public:
@@ -257,18 +212,8 @@ void SpreadEnds(TDiagramLayout& layout, std::vector<TLinkEnd>& ends) {
 TDiagramLayout LayoutGraph(const TLVXDiagramModel& model, const Base::ITextMeasurer& measurer) {
     TDiagramLayout layout;
     const auto& nodes = model.Nodes();
-    for (const auto& node : nodes) {
-        auto box = DiagramBoxes::SizedBox(measurer, node.Text, node.Shape, TBoxRole::brNode);
-        box.nodeId = node.ID;
-        if (node.HasBackColor) box.fill = node.BackColor;
-        layout.boxes.push_back(std::move(box));
-    }
-    std::vector<std::pair<int, int>> edgeNodes;
-    for (const auto& edge : model.Edges()) {
-        const int from = model.NodeIndexOf(edge.FromID);
-        const int to = model.NodeIndexOf(edge.ToID);
-        edgeNodes.emplace_back(from < 0 || to < 0 ? -1 : from, to < 0 || from < 0 ? -1 : to);
-    }
+    AddNodeBoxes(model, measurer, layout);
+    const std::vector<std::pair<int, int>> edgeNodes = EdgeEnds(model);
     const std::vector<bool> back = BackEdges(nodes.size(), edgeNodes);
     // Trees read best from left to right whatever the text says.
     const bool leftRight = model.Direction() == TKELFlowDirection::fdLeftRight ||
@@ -323,12 +268,8 @@ TDiagramLayout LayoutGraph(const TLVXDiagramModel& model, const Base::ITextMeasu
             Set(ge, tailPort, tail);
             Set(ge, headPort, head);
         }
-        TDiagramLink link;
-        link.from = static_cast<std::size_t>(edgeNodes[e].first);
-        link.to = static_cast<std::size_t>(edgeNodes[e].second);
-        link.fromType = TermOf(edge.FromArrow);
-        link.toType = TermOf(edge.Arrow);
-        link.lineType = edge.Dotted ? Types::TKELineType::ii22 : Types::TKELineType::iiSolid;
+        TDiagramLink link = MakeLink(edge, static_cast<std::size_t>(edgeNodes[e].first),
+                                     static_cast<std::size_t>(edgeNodes[e].second));
         if (!edge.Text.empty()) {
             auto box = DiagramBoxes::SizedBox(measurer, edge.Text, F2d::TKELFlowType::ftProcess, TBoxRole::brLabel);
             std::string html = LabelTable(box.W(), box.H());

@@ -73,12 +73,18 @@ struct TDiagramLayout {
     std::vector<TDiagramLine> lines;
     std::int64_t width = 0;
     std::int64_t height = 0;
+    // What the reader should know about how it was laid out (a large graph
+    // laid out by the fast layered layout instead of dot).
+    std::vector<std::string> notes;
 };
 
 // Places a model: sequence diagrams as participants in a row with their
-// messages and notes, every other kind through Graphviz's dot layout.
-// Raises EDiagramLayoutError when Graphviz fails and ETextMeasureError when
-// no font can be found. An empty model gives an empty layout.
+// messages and notes, every other kind through Graphviz's dot layout (on a
+// thread with a large stack), or past 2,000 nodes and edges through the
+// layered layout, which says so in the notes. Raises EDiagramLayoutError when
+// Graphviz fails or the graph is beyond any layout (4,000,000 nodes and
+// edges) and ETextMeasureError when no font can be found. An empty model
+// gives an empty layout.
 TDiagramLayout LayoutDiagram(const Diagramparsers::TLVXDiagramModel& model, const Base::ITextMeasurer& measurer);
 
 }  // namespace Kel::Host

@@ -159,6 +159,8 @@ bool BuildDiagram(THostLabel& document, const TDiagramLayout& layout, Diagrampar
 bool LoadDiagramModel(THostLabel& document, Diagramparsers::TLVXDiagramModel& model) {
     CheckCancelled();
     const TDiagramLayout layout = LayoutDiagram(model, DefaultTextMeasurer());
+    for (const std::string& note : layout.notes)
+        model.AddDiagnostic(Diagramparsers::TKELDiagramDiagnosticSeverity::dsInfo, 0, "DIAGRAM_LAYOUT_LAYERED", note, "");
     return BuildDiagram(document, layout, &model);
 }
 

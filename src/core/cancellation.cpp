@@ -36,4 +36,6 @@ void CheckCancelled() {
     if (tCurrent) tCurrent->ThrowIfCancelled();
 }
 
+const TCancellation* CurrentCancellation() { return tCurrent; }
+
 }  // namespace Kel

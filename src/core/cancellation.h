@@ -66,5 +66,8 @@ private:
 
 // Raises EKELCancelled when the calling thread's token says so.
 LAVIX_API void CheckCancelled();
+// The calling thread's token, or nullptr: work handed to another thread
+// takes it along (a TCancellationScope there) so that it stays cancellable.
+LAVIX_API const TCancellation* CurrentCancellation();
 
 }  // namespace Kel

@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "diagrams/diagram_json.h"
 #include "diagrams/diagram_parse.h"
+#include "host/diagram_layout.h"
 #include "host/diagram_loader.h"
 #include "host/file_io.h"
 #include "host/host_document.h"
@@ -132,12 +133,20 @@ int RunRender(const TOptions& o, const std::string& text, std::ostream& out, std
     try {
         Kel::Host::THostLabel document;
         document.SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
+        const std::size_t known = model->Diagnostics().size();
         if (!Kel::Host::LoadDiagramModel(document, *model)) {
             err << "lavix diagram: '" << o.file << "' has nothing to draw\n";
             return kExitUsage;
         }
+        // How the layout was made, when it was not the usual way.
+        for (std::size_t i = known; i < model->Diagnostics().size(); ++i)
+            err << "lavix diagram: note: " << model->Diagnostics()[i].MessageText << "\n";
         if (ext == ".svg") Kel::Host::WriteFileAtomically(o.output, document.RenderSVG());
         else document.SaveToFile(o.output, ext == ".json" ? Kel::Types::TKELExt::lfJSON : Kel::Types::TKELExt::lfBin);
+    } catch (const Kel::Host::EDiagramLayoutError& e) {
+        // Beyond what can be laid out: the input's fault, not the tool's.
+        err << "lavix diagram: " << e.what() << "\n";
+        return kExitUsage;
     } catch (const Kel::EKELError& e) {
         err << "lavix diagram: " << e.what() << "\n";
         return kExitFailure;

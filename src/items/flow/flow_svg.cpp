@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/base_label.h"
 #include "items/flow/base_flow.h"
@@ -18,25 +19,41 @@ using FlowShape::TFlowFigure;
 using FlowShape::TFlowFigureKind;
 using FlowShape::TFlowStep;
 
-// The characters from ... to (1-based, both included) of a UTF-8 text,
-// without line breaks; positions beyond the text are cut to it.
-std::string LineCharacters(std::string_view text, std::int32_t from, std::int32_t to) {
-    std::string out;
-    std::int32_t position = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
-        length = std::min(length, text.size() - i);
-        ++position;
-        if (position > to) break;
-        if (position >= from && lead != '\r' && lead != '\n') out.append(text.substr(i, length));
-        i += length;
+// A UTF-8 text indexed by characters, so that each line's characters are
+// found without reading the text from its start again: a label of many
+// lines is written in time linear in its length.
+class TCharacterIndex {
+public:
+    explicit TCharacterIndex(std::string_view text) : fText(text) {
+        for (std::size_t i = 0; i < text.size();) {
+            fStarts.push_back(i);
+            const auto lead = static_cast<unsigned char>(text[i]);
+            std::size_t length = 1;
+            if (lead >= 0xF0) length = 4;
+            else if (lead >= 0xE0) length = 3;
+            else if (lead >= 0xC0) length = 2;
+            i += std::min(length, text.size() - i);
+        }
+        fStarts.push_back(text.size());
     }
-    return out;
-}
+
+    // The characters from ... to (1-based, both included), without line
+    // breaks; positions beyond the text are cut to it.
+    std::string Line(std::int32_t from, std::int32_t to) const {
+        const std::size_t count = fStarts.size() - 1;
+        const std::size_t first = static_cast<std::size_t>(std::clamp<std::int64_t>(from, 1, count + 1)) - 1;
+        const std::size_t last = static_cast<std::size_t>(std::clamp<std::int64_t>(to, 0, count));
+        std::string out;
+        if (first >= last) return out;
+        for (const char c : fText.substr(fStarts[first], fStarts[last] - fStarts[first]))
+            if (c != '\r' && c != '\n') out += c;
+        return out;
+    }
+
+private:
+    std::string_view fText;
+    std::vector<std::size_t> fStarts;  // byte offset of each character, then the text's end
+};
 
 class TFigureWriter {
 public:
@@ -161,9 +178,10 @@ void TLVXBaseFlow::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std:
                              Utils::TExSVG::GetTextStyle(fFont.Bold, fFont.Italic, fFont.Underline) + "\" font-size=\"" +
                              lengths.Paper(fFont.Height / 1000.0) + "\"" +
                              Utils::TExSVG::GetFillColor(fFont.Color, true) + " xml:space=\"preserve\"";
+    const TCharacterIndex characters(fText);
     for (const auto& line : aTxtPoints) {
         body.push_back("<text " + w.Attr("x", line.BaseX) + " " + w.Attr("y", line.BaseY) + font + ">" +
-                       Utils::TExSVG::ScapeText(LineCharacters(fText, line.FromPos, line.ToPos)) + "</text>");
+                       Utils::TExSVG::ScapeText(characters.Line(line.FromPos, line.ToPos)) + "</text>");
     }
 }
 
