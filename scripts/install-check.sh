@@ -32,4 +32,11 @@ LD_LIBRARY_PATH="$prefix/lib" "$work/consumer/consumer"
 PKG_CONFIG_PATH="$prefix/lib/pkgconfig:$prefix/lib/x86_64-linux-gnu/pkgconfig" \
   g++ -o "$work/consumer-pc" "$root/tests/consumer/main.cpp" $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs lavix)
 LD_LIBRARY_PATH="$prefix/lib" "$work/consumer-pc"
+
+# The installed tool runs its own commands and finds its helper programs
+# from its place in the prefix, with no library path.
+"$prefix/bin/lavix" barcode qrcode HELLO --format pattern >/dev/null
+printf 'flowchart LR\n  A --> B\n' >"$work/flow.mmd"
+"$prefix/bin/lavix" diagram render "$work/flow.mmd" -o "$work/flow.svg" >/dev/null
+test -s "$work/flow.svg"
 echo "install-check: find_package(lavix) and pkg-config consumers built and ran"

@@ -26,5 +26,7 @@ struct Command {
 //   static const bool kRegistered = Kel::Tool::RegisterCommand({"barcode", "...", &RunBarcode});
 bool RegisterCommand(const Command& command);
 const std::vector<Command>& Commands();
+// The registered command of that name, or none.
+const Command* FindCommand(std::string_view name);
 
 }  // namespace Kel::Tool

@@ -1,36 +1,25 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands.h"
 #include "core/version.h"
-
-namespace Kel::Tool {
-
-namespace {
-std::vector<Command>& Registry() {
-    static std::vector<Command> commands;
-    return commands;
-}
-}  // namespace
-
-bool RegisterCommand(const Command& command) {
-    Registry().push_back(command);
-    return true;
-}
-
-const std::vector<Command>& Commands() { return Registry(); }
-
-}  // namespace Kel::Tool
+#include "helper_commands.h"
 
 namespace {
 
 void PrintUsage(std::ostream& out) {
     out << "usage: lavix <command> [arguments]\n\ncommands:\n";
-    std::vector<Kel::Tool::Command> sorted = Kel::Tool::Commands();
-    std::sort(sorted.begin(), sorted.end(),
-              [](const auto& a, const auto& b) { return a.name < b.name; });
+    struct Line {
+        std::string_view name;
+        std::string_view summary;
+    };
+    std::vector<Line> sorted;
+    for (const auto& c : Kel::Tool::Commands()) sorted.push_back({c.name, c.summary});
+    for (const auto& c : Kel::Tool::HelperCommands()) sorted.push_back({c.name, c.summary});
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& c : sorted) {
         std::string name(c.name);
         name.resize(std::max<size_t>(name.size() + 2, 18), ' ');
@@ -59,9 +48,8 @@ int main(int argc, char** argv) {
             return kExitOk;
         }
         const std::vector<std::string> args(argv + 2, argv + argc);
-        for (const auto& c : Commands()) {
-            if (c.name == command) return c.run(args, std::cout, std::cerr);
-        }
+        if (const Command* c = FindCommand(command)) return c->run(args, std::cout, std::cerr);
+        if (const HelperCommand* c = FindHelperCommand(command)) return RunHelperCommand(*c, argv, std::cerr);
         std::cerr << "lavix: unknown command '" << command << "'\n";
         PrintUsage(std::cerr);
         return kExitUsage;
