@@ -14,6 +14,7 @@ namespace Kel::Testing::Dims {
 Base::TLVXBaseItem* HostDocument::CreateOfKind(TKELItemType kind) {
     switch (kind) {
         case TKELItemType::itArc: return CreateItem<HostArc>();
+        case TKELItemType::itArrowLine: return CreateItem<HostArrowLine>();
         default: return nullptr;
     }
 }
@@ -21,6 +22,14 @@ Base::TLVXBaseItem* HostDocument::CreateOfKind(TKELItemType kind) {
 HostArc* Centred(HostDocument& doc, std::int64_t cx, std::int64_t cy, std::int64_t r, double start, double end,
                  bool clockWise) {
     return doc.CreateItem<HostArc>(doc.GetActiveLayer(), Line::TArcByCentre{cx, cy, r, start, end, clockWise});
+}
+
+HostArrowLine* Arrow(HostDocument& doc, Types::TKELPto a, Types::TKELPto b) {
+    auto* line = doc.CreateItem<HostArrowLine>(doc.GetActiveLayer());
+    line->SetPoint(1, a);
+    line->SetPoint(2, b);
+    line->UpdateBounds();
+    return line;
 }
 
 std::vector<std::uint8_t> Record(const Base::TLVXBaseItem& item) {

@@ -10,6 +10,7 @@
 
 #include "document/base_label.h"
 #include "items/lines/base_arc.h"
+#include "items/lines/base_arrow_line.h"
 #include "support/host_document.h"
 
 namespace Kel::Testing::Dims {
@@ -18,11 +19,15 @@ using namespace Kel;
 using Kel::Types::TKELItemType;
 
 using HostArc = Kel::Testing::Counted<Line::TLVXBaseArc>;
+using HostArrowLine = Kel::Testing::Counted<Line::TLVXBaseArrowLine>;
 
 class HostDocument;
 // An arc by centre, radius and angles on the active layer.
 HostArc* Centred(HostDocument& doc, std::int64_t cx, std::int64_t cy, std::int64_t r, double start, double end,
                  bool clockWise = false);
+
+// An arrow line from a to b on the active layer.
+HostArrowLine* Arrow(HostDocument& doc, Types::TKELPto a, Types::TKELPto b);
 
 class HostDocument : public Kel::Testing::HostDocumentBase {
 public:
