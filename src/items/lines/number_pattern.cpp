@@ -55,7 +55,9 @@ std::string FormatMeasure(double value, const std::string& pattern) {
     if (!std::isfinite(value)) return p.before + "0" + p.after;
     // Half away from zero at the last decimal kept.
     const double scale = std::pow(10.0, p.maxDecimals);
-    const double scaled = std::fabs(value) * scale;
+    // A value that is a decimal tie (12.345) is stored a hair below or above
+    // it; the nudge makes every tie go away from zero as it would on paper.
+    const double scaled = std::fabs(value) * scale * (1.0 + 1e-12);
     const double rounded = std::isfinite(scaled) ? std::round(scaled) / scale : std::fabs(value);
     char digits[400];
     std::snprintf(digits, sizeof digits, "%.*f", p.maxDecimals, rounded);

@@ -15,6 +15,7 @@ Base::TLVXBaseItem* HostDocument::CreateOfKind(TKELItemType kind) {
     switch (kind) {
         case TKELItemType::itArc: return CreateItem<HostArc>();
         case TKELItemType::itArrowLine: return CreateItem<HostArrowLine>();
+        case TKELItemType::itDim: return CreateItem<HostDim>();
         default: return nullptr;
     }
 }

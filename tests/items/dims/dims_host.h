@@ -11,6 +11,7 @@
 #include "document/base_label.h"
 #include "items/lines/base_arc.h"
 #include "items/lines/base_arrow_line.h"
+#include "items/lines/base_dim.h"
 #include "support/host_document.h"
 
 namespace Kel::Testing::Dims {
@@ -20,6 +21,7 @@ using Kel::Types::TKELItemType;
 
 using HostArc = Kel::Testing::Counted<Line::TLVXBaseArc>;
 using HostArrowLine = Kel::Testing::Counted<Line::TLVXBaseArrowLine>;
+using HostDim = Kel::Testing::Counted<Line::TLVXBaseDim>;
 
 class HostDocument;
 // An arc by centre, radius and angles on the active layer.
