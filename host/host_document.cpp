@@ -52,6 +52,9 @@ constexpr TKindMaker kKindMakers[] = {
     {TKELItemType::itPDF417, MakeEmpty<THostPDF417>},
     {TKELItemType::itDataMatrix, MakeEmpty<THostDataMatrix>},
     {TKELItemType::itQRCode, MakeEmpty<THostQRCode>},
+    {TKELItemType::itArc, MakeEmpty<THostArc>},
+    {TKELItemType::itArrowLine, MakeEmpty<THostArrowLine>},
+    {TKELItemType::itDim, MakeEmpty<THostDim>},
 };
 
 const TKindMaker* MakerOf(TKELItemType kind) {

@@ -81,6 +81,37 @@ public:
     // A flowchart shape of the type with its top-left corner at (x, y).
     Base::TLVXBaseItem* NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                 F2d::TKELFlowType type) override;
+    // Line items of technical drawings (host_line_items.cpp). Each raises
+    // EKELArgumentOutOfRange, creating nothing, for input that gives no
+    // drawable item: three points on one line or a radius beyond
+    // kMaxArcRadius for an arc, coincident measured points, parallel legs,
+    // a radius that is not positive.
+    Base::TLVXBaseItem* NewArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                               std::int64_t y3) override;
+    // An arc about a centre from the start angle to the end angle (radians,
+    // growing angles turn clockwise on the screen).
+    Base::TLVXBaseItem* NewArcCentred(std::int64_t centerX, std::int64_t centerY, std::int64_t radius,
+                                      double startAngle, double endAngle, bool clockWise);
+    Base::TLVXBaseItem* NewArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
+    // A linear dimension whose kind follows the measured points (vertical
+    // when their x agree, horizontal when their y agree, else aligned).
+    Base::TLVXBaseItem* NewDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                               std::int64_t y3) override;
+    // A dimension of a given kind: two measured points and the point its
+    // dimension line passes through (linear kinds); a centre and a point on
+    // the circle (radial kinds, dmtDiameter1: two opposite points).
+    Base::TLVXBaseItem* NewDimOfType(Line::TKEDimType type, const Types::TKELPto& a, const Types::TKELPto& b,
+                                     const Types::TKELPto& side);
+    Base::TLVXBaseItem* NewDimAng(std::int64_t ax1, std::int64_t ay1, std::int64_t ax2, std::int64_t ay2,
+                                  std::int64_t bx1, std::int64_t by1, std::int64_t bx2, std::int64_t by2,
+                                  std::int64_t sideX, std::int64_t sideY) override;
+    Base::TLVXBaseItem* NewDimRad1(std::int64_t centerX, std::int64_t centerY, std::int64_t radius, double angle) override;
+    Base::TLVXBaseItem* NewDimRad2(std::int64_t centerX, std::int64_t centerY, std::int64_t radius, double angle) override;
+    Base::TLVXBaseItem* NewDimDia1(std::int64_t centerX, std::int64_t centerY, std::int64_t radius, double angle) override;
+    Base::TLVXBaseItem* NewDimDia2(std::int64_t centerX, std::int64_t centerY, std::int64_t radius, double angle) override;
+    // The largest arc radius, base units: what a signed 32-bit field holds.
+    static constexpr std::int64_t kMaxArcRadius = 2147483647;
+
     // An empty item of the kind for a reader to fill in. Raises
     // EHostKindError for a kind this host cannot create and
     // EHostFormatError for a value that is no kind at all.

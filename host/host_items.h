@@ -13,6 +13,9 @@
 #include "items/barcodes/pdf417_item.h"
 #include "items/barcodes/qrcode_item.h"
 #include "items/flow/base_flow.h"
+#include "items/lines/base_arc.h"
+#include "items/lines/base_arrow_line.h"
+#include "items/lines/base_dim.h"
 #include "items/lines/base_line.h"
 #include "items/lines/base_polyline.h"
 #include "items/links/base_link.h"
@@ -83,6 +86,21 @@ using THostLink = THostPainted<F2d::TLVXBaseLink>;
 // A flowchart shape. Its text placements come from the document's text
 // layout, run whenever a change asks the shape to be recalculated.
 class THostFlow : public THostPainted<Base::TLVXBaseFlow> {
+public:
+    using THostPainted::THostPainted;
+    void CalcValues(std::int16_t mode) override;
+};
+
+// Arcs draw from their geometry alone; arrow lines and dimensions have their
+// captions measured by the document's text layout whenever they are
+// recalculated.
+using THostArc = THostPainted<Line::TLVXBaseArc>;
+class THostArrowLine : public THostPainted<Line::TLVXBaseArrowLine> {
+public:
+    using THostPainted::THostPainted;
+    void CalcValues(std::int16_t mode) override;
+};
+class THostDim : public THostPainted<Line::TLVXBaseDim> {
 public:
     using THostPainted::THostPainted;
     void CalcValues(std::int16_t mode) override;

@@ -245,6 +245,7 @@ void LayoutFlowText(const Base::ITextMeasurer& measurer, Base::TLVXBaseFlow& flo
 std::function<void(Base::TLVXBaseItem&)> TextLayoutWith(const Base::ITextMeasurer& measurer) {
     return [&measurer](Base::TLVXBaseItem& item) {
         if (auto* flow = dynamic_cast<Base::TLVXBaseFlow*>(&item)) LayoutFlowText(measurer, *flow);
+        else LayoutLineCaption(measurer, item);
     };
 }
 

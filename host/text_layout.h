@@ -70,6 +70,11 @@ void LayoutFlowText(const Base::ITextMeasurer& measurer, Base::TLVXBaseFlow& flo
 // must outlive the document.
 std::function<void(Base::TLVXBaseItem&)> TextLayoutWith(const Base::ITextMeasurer& measurer);
 
+// Measures the caption of an arrow line or a dimension and stores its
+// metrics (for an arrow line also the gap its in-line caption leaves in the
+// line); any other item is left as it is.
+void LayoutLineCaption(const Base::ITextMeasurer& measurer, Base::TLVXBaseItem& item);
+
 // The font a flow shape's text is set in.
 Base::TKELFontSpec FlowFont(const Base::TLVXBaseFlow& flow);
 

@@ -15,3 +15,30 @@ inline constexpr std::uint16_t kTextID = 0;
 inline constexpr std::uint16_t kBoolFilled = 0;
 
 }  // namespace Kel::Base::ItemUndo
+
+// Arcs, arrow lines and dimensions. Their line type, terminator types,
+// colours and sizes keep the indexes of the line kinds (0 ... 7 and the
+// angle at 100); these follow them within each command class.
+namespace Kel::Base::LineItemUndo {
+
+inline constexpr std::uint16_t kFloatStartAngle = 0;
+inline constexpr std::uint16_t kFloatEndAngle = 1;
+inline constexpr std::uint16_t kFloatTextAngle = 2;
+inline constexpr std::uint16_t kBoolClockWise = 1;
+inline constexpr std::uint16_t kBoolBold = 2;
+inline constexpr std::uint16_t kBoolItalic = 3;
+inline constexpr std::uint16_t kBoolUnderline = 4;
+inline constexpr std::uint16_t kBoolTextMeasure = 5;
+inline constexpr std::uint16_t kBoolDimExt = 6;
+inline constexpr std::uint16_t kTextCaption = 1;
+inline constexpr std::uint16_t kTextFontName = 2;
+inline constexpr std::uint16_t kTextField = 3;
+inline constexpr std::uint16_t kTextFormat = 4;
+inline constexpr std::uint16_t kEnumTextPos = 3;
+inline constexpr std::uint16_t kEnumFillType = 4;
+inline constexpr std::uint16_t kEnumDimType = 5;
+inline constexpr std::uint16_t kValueFontHeight = 8;
+inline constexpr std::uint16_t kValueDimStyle = 9;
+inline constexpr std::uint16_t kColorFont = 8;
+
+}  // namespace Kel::Base::LineItemUndo

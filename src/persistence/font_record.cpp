@@ -98,6 +98,11 @@ void WriteFontData(TKELWriter& w, const TKELFont& font, TKELFontOrder order) {
             WriteStyle(w, font);
             w.WriteInt32(font.Height);
             break;
+        case TKELFontOrder::foStyleNameHeight:
+            WriteStyle(w, font);
+            w.WriteString(font.Name);
+            w.WriteInt32(font.Height);
+            break;
     }
     w.WriteUInt32(font.Color);
 }
@@ -118,6 +123,11 @@ TKELFont ReadFontData(TKELReader& r, TKELFontOrder order) {
         case TKELFontOrder::foNameStyleHeight:
             font.Name = r.ReadString();
             ReadStyle(r, font);
+            font.Height = r.ReadInt32();
+            break;
+        case TKELFontOrder::foStyleNameHeight:
+            ReadStyle(r, font);
+            font.Name = r.ReadString();
             font.Height = r.ReadInt32();
             break;
     }

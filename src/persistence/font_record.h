@@ -39,6 +39,7 @@ enum class TKELFontOrder : std::uint8_t {
     foStyleHeightName,  // bold, italic, underline, strikeout, height, name, colour (layers)
     foHeightStyleName,  // height, bold … strikeout, name, colour (flow shapes)
     foNameStyleHeight,  // name, bold … strikeout, height, colour (dimension styles: their JSON order)
+    foStyleNameHeight,  // bold … strikeout, name, height, colour (arrow-line captions)
 };
 
 }  // namespace Kel::Types

@@ -32,10 +32,10 @@ TEST(HostCreation, KindsNotBuiltYetFailOnlyWhenAskedFor) {
     };
     const Case cases[] = {
         {"Text", [](Base::TLVXBaseLabel& d) { return d.NewText(0, 0); }},
-        {"Arc", [](Base::TLVXBaseLabel& d) { return d.NewArc(0, 0, 10, 10, 20, 0); }},
+        {"Rank", [](Base::TLVXBaseLabel& d) { return d.NewRank(0, 0, 10, 10); }},
         {"Image", [](Base::TLVXBaseLabel& d) { return d.NewImage(0, 0, 10, 10, false, false); }},
         {"Symbol", [](Base::TLVXBaseLabel& d) { return d.NewSymbol(0, 0); }},
-        {"Dimension", [](Base::TLVXBaseLabel& d) { return d.NewDim(0, 0, 10, 0, 5, 5); }},
+        {"Package", [](Base::TLVXBaseLabel& d) { return d.NewPackage(0, 0, 10, 10); }},
     };
     for (const auto& c : cases) {
         THostLabel doc;

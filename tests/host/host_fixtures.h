@@ -160,6 +160,25 @@ inline std::vector<KindCase> KindCases() {
          [](THostLabel& doc) { return Module(doc.NewDataMatrix(12'000, 12'000, "Lavix DM"), 0.5); }, "<g"},
         {"QRCode", TKELItemType::itQRCode, [](THostLabel& doc) { return Module(doc.NewQRCode(12'000, 12'000, "Lavix QR"), 0.5); },
          "<g"},
+        {"Arc", TKELItemType::itArc,
+         [](THostLabel& doc) {
+             auto* arc = static_cast<Line::TLVXBaseArc*>(doc.NewArc(12'000, 25'000, 25'000, 12'000, 38'000, 25'000));
+             arc->SetToType(Types::TKELTermType::ttFillArrow);
+             arc->SetPenWidth(0.5f);
+             return arc;
+         },
+         "<path"},
+        {"ArrowLine", TKELItemType::itArrowLine,
+         [](THostLabel& doc) {
+             auto* line = static_cast<Line::TLVXBaseArrowLine*>(doc.NewArrowLine(12'000, 27'000, 38'000, 17'000));
+             line->SetFromType(Types::TKELTermType::ttFillCircle);
+             line->SetToType(Types::TKELTermType::ttFillArrow);
+             line->SetText("Note");
+             return line;
+         },
+         "<line"},
+        {"Dimension", TKELItemType::itDim,
+         [](THostLabel& doc) { return doc.NewDim(12'000, 28'000, 38'000, 28'000, 20'000, 19'000); }, "<g"},
     };
 }
 

@@ -44,8 +44,8 @@ std::vector<KeptCase> KeptCases() {
          R"({"Text":"Grüße, 世界","Font":{"Name":"DejaVu Sans","Size":12.5,"Bold":true},"Align":2})", {}},
         {"paragraph", TKELItemType::itPara, 2, R"({"Text":"first line\nsecond \"line\"","Width":40.25,"Spacing":[1,1.5]})",
          {}},
-        {"arc with its own bytes", TKELItemType::itArc, 3, R"({"Terminators":[1,0]})", {1, 2, 3, 0, 0xFF, 0x80, 7}},
-        {"dimension", TKELItemType::itDim, 10, R"({"Style":0,"Text":"<> mm","Lines":[[1,2],[3,null]]})", {}},
+        {"rank with its own bytes", TKELItemType::itRank, 3, R"({"Terminators":[1,0]})", {1, 2, 3, 0, 0xFF, 0x80, 7}},
+        {"level with ten points", TKELItemType::itLevel, 10, R"({"Style":0,"Text":"<> mm","Lines":[[1,2],[3,null]]})", {}},
         {"image, fill keys and all", TKELItemType::itImage, 2,
          R"({"Filled":true,"FillColor":{"R":200,"G":200,"B":200,"A":128},"FileName":"logo.png","Embedded":true,"Data":"iVBORw0KGgo="})",
          {}},
@@ -53,7 +53,7 @@ std::vector<KeptCase> KeptCases() {
         {"symbol", TKELItemType::itSymbol, 1, R"({"Angle":3,"Symbol":"{6B29FC40-CA47-1067-B31D-00DD010662DA}","Scale":1.5})",
          {}},
         {"rich text with its own bytes only", TKELItemType::itRichText, 2, "{}", {'{', '\\', 'r', 't', 'f', '1', '}'}},
-        {"arrow line", TKELItemType::itArrowLine, 2, R"({"ArrowSize":2.5})", {}},
+        {"nutri-score", TKELItemType::itNutriScore, 2, R"({"ArrowSize":2.5})", {}},
         {"table", TKELItemType::itTable, 2, R"({"Cells":[["a","b"],["c",""]],"Header":true})", {}},
         {"package without own values", TKELItemType::itPackage, 2, "{}", {}},
     };
@@ -171,7 +171,7 @@ TEST(HostKeptKinds, TheCommonRecordIsReadAndUsed) {
     ASSERT_NE(paragraph, nullptr);
     EXPECT_EQ(paragraph->GetLayer(), doc.GetLayer(2));
     // Every stored point stays, whatever count the kind would have.
-    auto* dimension = KeptOf(doc, TKELItemType::itDim);
+    auto* dimension = KeptOf(doc, TKELItemType::itLevel);
     ASSERT_NE(dimension, nullptr);
     EXPECT_EQ(dimension->NumPoints(), 10);
     EXPECT_EQ(dimension->BoundsRect().Right, 12'500 + 27'000);
@@ -198,7 +198,7 @@ TEST(HostKeptKinds, SvgLeavesThemOut) {
 }
 
 TEST(HostKeptKinds, DeletingOneAndUndoingBringsItBackWhole) {
-    for (const auto kind : {TKELItemType::itText, TKELItemType::itArc, TKELItemType::itRichText}) {
+    for (const auto kind : {TKELItemType::itText, TKELItemType::itRank, TKELItemType::itRichText}) {
         SCOPED_TRACE(Utils::NameItem(kind));
         THostLabel doc;
         doc.ReadJsonText(Drawing(KeptCases()));
@@ -247,7 +247,7 @@ TEST(HostKeptKinds, StreamsKeepOnlyTheirLastRecord) {
     target.SetClipboard(stream({1, 2}));
     target.PasteSelection();
     ASSERT_EQ(target.GetItemsCount(), 2);
-    auto* pasted = KeptOf(target, TKELItemType::itArc);
+    auto* pasted = KeptOf(target, TKELItemType::itRank);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->OwnRecord(), KeptCases()[2].record);
 

@@ -236,3 +236,70 @@ TEST_F(ServedTool, AStopSignalEndsTheServerDuringALongCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// The technical-drawing tools: a plan at 1:50 in metres gets its arcs,
+// arrow lines and dimensions, whose captions show the true sizes; bad
+// geometry is a tool error that adds nothing.
+TEST_F(ServedTool, DimensionToolsDrawAPlanToScale) {
+    ASSERT_FALSE(IsError(Call("setup_drawing", {{"mode", "drawing"}, {"units", "m"}, {"draw_scale", 50}})));
+    const TJsonValue styled = Call("set_dim_style", {{"name", "Plan"}, {"head_size", 2.5},
+                                                     {"suffix", " m"}, {"format", "0.000"}});
+    ASSERT_FALSE(IsError(styled)) << styled.dump();
+    const TJsonValue styles = Call("list_dim_styles", TJsonValue::object());
+    ASSERT_EQ(styles["structuredContent"]["styles"].size(), 2u) << styles.dump();
+    EXPECT_EQ(styles["structuredContent"]["styles"][1]["name"], "Plan");
+
+    struct Case {
+        TJsonValue args;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {{{"kind", "horizontal"}, {"points", {{1.5, 1.5}, {9.5, 2.0}}}, {"offset", 0.7}}, "8.000 m"},
+        {{{"kind", "vertical"}, {"points", {{9.5, 1.5}, {9.5, 7.5}}}}, "6.000 m"},
+        {{{"kind", "aligned"}, {"points", {{0, 0}, {3, 4}}}}, "5.000 m"},
+        {{{"kind", "radius"}, {"points", {{3, 7.5}, {3.9, 7.5}}}}, "R0.900 m"},
+        {{{"kind", "diameter"}, {"points", {{7.5, 5}, {7.5, 5.6}}}}, "\xC3\x98" "1.200 m"},
+        {{{"kind", "diameter_centre"}, {"points", {{7.5, 5}, {8.1, 5}}}}, "\xC3\x98" "1.200 m"},
+        {{{"kind", "angle"}, {"points", {{3, 7.5}, {3.9, 7.5}, {3, 6.6}}}, {"offset", 0.5}}, "90.000 m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.dump());
+        TJsonValue args = c.args;
+        args["style"] = "Plan";
+        const TJsonValue added = Call("add_dimension", args);
+        ASSERT_FALSE(IsError(added)) << added.dump();
+        EXPECT_EQ(added["structuredContent"]["caption"], c.caption);
+    }
+    EXPECT_FALSE(IsError(Call("add_arc", {{"x1", 3.9}, {"y1", 7.5}, {"x2", 3.64}, {"y2", 6.86}, {"x3", 3}, {"y3", 6.6}})));
+    EXPECT_FALSE(IsError(Call("add_arc", {{"cx", 3}, {"cy", 7.5}, {"radius", 0.9}, {"start_angle", 0}, {"end_angle", 270},
+                                          {"clockwise", false}, {"to_head", "filled_arrow"}})));
+    EXPECT_FALSE(IsError(Call("add_arrow_line", {{"x1", 0}, {"y1", 0}, {"x2", 1}, {"y2", 1}, {"text", "Stair"}})));
+    const int count = Call("get_drawing_info", TJsonValue::object())["structuredContent"]["items_count"].get<int>();
+
+    const TJsonValue refused[][2] = {
+        {"add_arc", {{"x1", 0}, {"y1", 0}, {"x2", 1}, {"y2", 1}, {"x3", 2}, {"y3", 2}}},
+        {"add_arc", {{"x1", 0}, {"y1", 0}, {"cx", 1}, {"x2", 1}, {"y2", 1}, {"x3", 2}, {"y3", 2}}},
+        {"add_arc", {{"cx", 0}, {"cy", 0}, {"radius", 0}, {"start_angle", 0}, {"end_angle", 90}}},
+        {"add_dimension", {{"kind", "aligned"}, {"points", {{1, 1}, {1, 1}}}}},
+        {"add_dimension", {{"kind", "angle"}, {"points", {{0, 0}, {1, 0}, {2, 0}}}}},
+        {"add_dimension", {{"kind", "radius"}, {"points", {{0, 0}}}}},
+        {"add_dimension", {{"kind", "slope"}, {"points", {{0, 0}, {1, 0}}}}},
+        {"add_dimension", {{"kind", "horizontal"}, {"points", {{0, 0}, {1, 0}}}, {"style", "Missing"}}},
+        {"add_arrow_line", {{"x1", 0}, {"y1", 0}, {"x2", 1}, {"y2", 1}, {"to_head", "feather"}}},
+        {"set_dim_style", {{"name", "Plan"}, {"head_size", 90}}},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r[1].dump());
+        EXPECT_TRUE(IsError(Call(r[0].get<std::string>(), r[1])));
+    }
+    EXPECT_EQ(Call("get_drawing_info", TJsonValue::object())["structuredContent"]["items_count"].get<int>(), count);
+    // A style change redraws its dimensions.
+    ASSERT_FALSE(IsError(Call("set_dim_style", {{"name", "Plan"}, {"format", "0.0"}, {"suffix", ""}})));
+    const std::string svg = Text(Call("render_preview", TJsonValue::object()));
+    EXPECT_NE(svg.find(">8.0</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">R0.9</text>"), std::string::npos);
+}
+
+}  // namespace

@@ -54,30 +54,6 @@ constexpr std::string_view kRoutes[] = {"straight", "horizontal_first", "vertica
                                         "arc",      "curve",            "polyline",       "round_corner"};
 constexpr std::string_view kRouteCodes[] = {"ltDirLine", "ltLeftRightTopBottom", "ltTopBottomLeftRight",
                                             "ltStepLineTwoPto", "ltArc", "ltCurve", "ltPolyline", "ltRoundCorner"};
-constexpr std::string_view kHeads[] = {"none",   "circle",        "filled_circle", "arrow",
-                                       "filled_arrow", "square",  "filled_square", "rhombus",
-                                       "filled_rhombus", "left_diagonal", "right_diagonal", "cross"};
-constexpr std::string_view kHeadCodes[] = {"ttNone",       "ttCircle",      "ttFillCircle", "ttArrow",
-                                           "ttFillArrow",  "ttSquare",      "ttFillSquare", "ttRhombus",
-                                           "ttFillRhombus", "ttLeftDia",    "ttRightDia",   "ttCross"};
-
-template <class E, std::size_t N>
-E Named(const std::string& value, const std::string_view (&names)[N], const std::string_view (&codes)[N],
-        const char* what) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (value == names[i] || value == codes[i]) return static_cast<E>(i);
-    std::string known;
-    for (auto name : names) known += (known.empty() ? "" : ", ") + std::string(name);
-    throw TBadArgument{"unknown " + std::string(what) + " '" + value + "' (one of: " + known + ")"};
-}
-
-template <std::size_t N>
-TJsonValue EnumProp(const std::string_view (&names)[N], const char* description) {
-    TJsonValue values = TJsonValue::array();
-    for (auto name : names) values.push_back(std::string(name));
-    return {{"type", "string"}, {"enum", values}, {"description", description}};
-}
-
 TJsonValue ColorProp(const char* description) {
     return {{"type", "string"}, {"description", std::string(description) + " (\"#RRGGBB\" or \"#AARRGGBB\")"}};
 }

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
@@ -49,6 +50,36 @@ double InUnits(const Kel::Base::TLVXBaseLabel& label, std::int64_t base);
 TJsonValue Structured(const std::string& text, TJsonValue structured);
 TJsonValue Added(Kel::Base::TLVXBaseLabel& label, Kel::Base::TLVXBaseItem* item, const char* kind);
 Kel::Host::THostLabel& Host(Kel::Base::TLVXBaseLabel& label);
+
+
+// Terminator names a model may use, in the order of TKELTermType; the code
+// names ("ttFillArrow") are accepted as well.
+inline constexpr std::string_view kHeads[] = {"none",   "circle",        "filled_circle", "arrow",
+                                       "filled_arrow", "square",  "filled_square", "rhombus",
+                                       "filled_rhombus", "left_diagonal", "right_diagonal", "cross"};
+inline constexpr std::string_view kHeadCodes[] = {"ttNone",       "ttCircle",      "ttFillCircle", "ttArrow",
+                                           "ttFillArrow",  "ttSquare",      "ttFillSquare", "ttRhombus",
+                                           "ttFillRhombus", "ttLeftDia",    "ttRightDia",   "ttCross"};
+
+// The enumeration value a model named (by its name or its code name);
+// anything else is a bad argument that lists the names.
+template <class E, std::size_t N>
+E Named(const std::string& value, const std::string_view (&names)[N], const std::string_view (&codes)[N],
+        const char* what) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (value == names[i] || value == codes[i]) return static_cast<E>(i);
+    std::string known;
+    for (auto name : names) known += (known.empty() ? "" : ", ") + std::string(name);
+    throw TBadArgument{"unknown " + std::string(what) + " '" + value + "' (one of: " + known + ")"};
+}
+
+// A string property limited to the names.
+template <std::size_t N>
+TJsonValue EnumProp(const std::string_view (&names)[N], const char* description) {
+    TJsonValue values = TJsonValue::array();
+    for (auto name : names) values.push_back(std::string(name));
+    return {{"type", "string"}, {"enum", values}, {"description", description}};
+}
 
 // Runs a handler body; a bad argument or a refused operation is reported to
 // the model instead of failing the request.

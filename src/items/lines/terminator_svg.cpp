@@ -12,9 +12,6 @@ namespace {
 
 using Types::TKELTermType;
 
-// Arrow heads open by pi / 8 to each side of the line.
-constexpr float kArrowSlices = 8.0f;
-
 struct TPointD {
     double x;
     double y;
@@ -76,7 +73,7 @@ std::string TerminatorSVG(TKELTermType type, const Types::TKELPto& tip, const Ty
         case TKELTermType::ttArrow:
         case TKELTermType::ttFillArrow: {
             std::int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            if (!TDraw2D::DrawArrow(from.bX, from.bY, tip.bX, tip.bY, s, x1, y1, x2, y2, kArrowSlices)) return {};
+            if (!TDraw2D::DrawArrow(from.bX, from.bY, tip.bX, tip.bY, s, x1, y1, x2, y2, style.fArrowSlices)) return {};
             const TPointD b1{static_cast<double>(x1), static_cast<double>(y1)};
             const TPointD b2{static_cast<double>(x2), static_cast<double>(y2)};
             if (type == TKELTermType::ttArrow)

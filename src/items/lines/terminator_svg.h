@@ -18,6 +18,7 @@ struct TTerminatorStyle {
     Types::TAlphaColor fLineColor = Types::kOpaqueBlack;  // strokes, in the item's colour
     double fPenWidthMM = 0.1;                             // strokes, in the item's pen width
     Types::TAlphaColor fFillColor = Types::kOpaqueBlack;  // the filled kinds
+    float fArrowSlices = 8.0f;                            // arrow heads open by pi / this to each side
 };
 
 // The element of a terminator of `size` paper base units at `tip`, pointing
