@@ -81,6 +81,11 @@ public:
     // A flowchart shape of the type with its top-left corner at (x, y).
     Base::TLVXBaseItem* NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                 F2d::TKELFlowType type) override;
+    // An empty text anchored at (x, y); paragraphs and rich texts in the box
+    // with top-left corner (x, y). Each is laid out by the text layout.
+    Base::TLVXBaseItem* NewText(std::int64_t x, std::int64_t y) override;
+    Base::TLVXBaseItem* NewParagraph(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) override;
+    Base::TLVXBaseItem* NewRichText(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) override;
     // An empty item of the kind for a reader to fill in. Raises
     // EHostKindError for a kind this host cannot create and
     // EHostFormatError for a value that is no kind at all.

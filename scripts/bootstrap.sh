@@ -26,6 +26,8 @@ packages=(
   libexpat1-dev
   # HTTP load generator of the MCP server's load benchmark (bench/mcp_load.sh)
   wrk
+  # text widths oracle of the text items' tests (pango-view)
+  pango1.0-tools
 )
 
 # The official MCP SDK client is the oracle of the server's tests; a machine

@@ -146,7 +146,7 @@ protected:
     void IniPara();
     std::int64_t Scale() const;
     // The frame and the opening group of the SVG fragment.
-    void WriteSvgFrameOf(std::vector<std::string>& body, const Utils::TSvgLengths& lengths) const;
+    bool WriteSvgFrameOf(std::vector<std::string>& body, const Utils::TSvgLengths& lengths, bool withIds) const;
     // The text stored without undo (reading, and the rich text's own setter).
     void StoreText(const std::string& value);
     // The JSON and binary records a rich text shares.

@@ -156,7 +156,7 @@ protected:
     // Anchor, drawing scale and the padded box: the frame at the anchor.
     Types::TKELRect Box() const;
     std::int64_t Scale() const;
-    void WriteSvgFrameOf(std::vector<std::string>& body, const Utils::TSvgLengths& lengths) const;
+    bool WriteSvgFrameOf(std::vector<std::string>& body, const Utils::TSvgLengths& lengths, bool withIds) const;
 
     TTextFace fFace;
     Types::TAlphaColor fBackColor = Types::kOpaqueWhite;

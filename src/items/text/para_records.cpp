@@ -53,7 +53,6 @@ Json::TJsonObject TLVXBasePara::WriteJson() const {
         lines.Add(std::move(l));
     }
     o.Set("TextPos", std::move(lines));
-    o.Set("LineSize", fLineSize);
     return o;
 }
 

@@ -51,7 +51,8 @@ std::string CodeLine(std::string_view line) {
 
 }  // namespace
 
-void TLVXBasePara::WriteSvgFrameOf(std::vector<std::string>& body, const Utils::TSvgLengths& lengths) const {
+bool TLVXBasePara::WriteSvgFrameOf(std::vector<std::string>& body, const Utils::TSvgLengths& lengths,
+                                   bool withIds) const {
     TextFields::TSvgFrame frame;
     frame.box = fBoundsRect;
     frame.radius = static_cast<std::int64_t>(fFace.radio) * Scale();
@@ -59,16 +60,14 @@ void TLVXBasePara::WriteSvgFrameOf(std::vector<std::string>& body, const Utils::
     frame.back = fBackColor;
     frame.pen = fColor;
     frame.penWidth = fPenWidth;
-    TextFields::WriteSvgFrame(body, lengths, frame, "");
+    return TextFields::WriteSvgFrame(body, lengths, frame, GetSVGID(withIds));
 }
 
 void TLVXBasePara::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std::string>& body,
                             Types::TKELExportSVG unit, double factor, bool withIds) const {
     const Utils::TSvgLengths lengths(fOwner->DrawScale(), unit, factor);
     const std::int64_t s = Scale();
-    const std::string id = GetSVGID(withIds);
-    if (!id.empty()) body.push_back("<g" + id + ">");
-    WriteSvgFrameOf(body, lengths);
+    const bool group = WriteSvgFrameOf(body, lengths, withIds);
 
     const bool listing = fID.find(kCodeListingMarker) != std::string::npos;
     const double ascent = (fFace.ascent > 0 ? fFace.ascent : kDefaultAscent * fFace.font.Height * fFace.ratio) *
@@ -89,7 +88,7 @@ void TLVXBasePara::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std:
         text += listing ? CodeLine(characters) : TextFields::SvgTextContent(characters);
         body.push_back(text + "</text>");
     }
-    if (!id.empty()) body.push_back("</g>");
+    if (group) body.push_back("</g>");
 }
 
 }  // namespace Kel::Text

@@ -111,12 +111,13 @@ std::string SvgFontAttributes(const Types::TKELFont& font, const std::string& si
     return s;
 }
 
-void WriteSvgFrame(std::vector<std::string>& body, const Utils::TSvgLengths& lengths, const TSvgFrame& frame,
+bool WriteSvgFrame(std::vector<std::string>& body, const Utils::TSvgLengths& lengths, const TSvgFrame& frame,
                    const std::string& id) {
-    if (!frame.filled && frame.penWidth <= 0) return;
+    if (!id.empty()) body.push_back("<g" + id + ">");
+    if (!frame.filled && frame.penWidth <= 0) return !id.empty();
     const auto& b = frame.box;
     auto coord = [&](std::int64_t v) { return lengths.Coord(static_cast<double>(v)); };
-    std::string rect = "<rect" + (id.empty() ? std::string(" ") : id) + "x=\"" + coord(b.Left) + "\" y=\"" +
+    std::string rect = "<rect x=\"" + coord(b.Left) + "\" y=\"" +
                        coord(b.Top) + "\" width=\"" + coord(b.Right - b.Left) + "\" height=\"" +
                        coord(b.Bottom - b.Top) + "\"";
     if (frame.radius != 0) rect += " rx=\"" + coord(frame.radius) + "\"";
@@ -127,6 +128,7 @@ void WriteSvgFrame(std::vector<std::string>& body, const Utils::TSvgLengths& len
     else
         rect += " stroke=\"none\"";
     body.push_back(rect + "/>");
+    return !id.empty();
 }
 
 Json::TJsonObject BindingJson(const TTextFace& face) {

@@ -144,9 +144,11 @@ std::string SvgTextContent(std::string_view text);
 // caller), fill of the colour, weight, style and decoration as set.
 std::string SvgFontAttributes(const Types::TKELFont& font, const std::string& size);
 
-// The frame of a text kind: a <rect> over the box (geometry base units),
-// rounded by radius (geometry base units), filled with back when filled and
-// stroked with the pen; nothing when neither filled nor stroked.
+// The opening of a text kind's fragment: a group carrying the identifier
+// (when there is one; the result tells whether it was opened), then the
+// frame, a <rect> over the box (geometry base units) rounded by radius
+// (geometry base units), filled with back when filled and stroked with the
+// pen; no frame when neither filled nor stroked.
 struct TSvgFrame {
     Types::TKELRect box;
     std::int64_t radius = 0;
@@ -155,7 +157,7 @@ struct TSvgFrame {
     Types::TAlphaColor pen = 0;
     std::int32_t penWidth = 0;  // paper base units
 };
-void WriteSvgFrame(std::vector<std::string>& body, const Utils::TSvgLengths& lengths, const TSvgFrame& frame,
+bool WriteSvgFrame(std::vector<std::string>& body, const Utils::TSvgLengths& lengths, const TSvgFrame& frame,
                    const std::string& id);
 
 // A 16-bit ordinal of a binary record; raises for one that names no value.

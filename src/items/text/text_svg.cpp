@@ -23,9 +23,7 @@ void TLVXBaseText::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std:
                             Types::TKELExportSVG unit, double factor, bool withIds) const {
     const Utils::TSvgLengths lengths(fOwner->DrawScale(), unit, factor);
     const std::int64_t s = Scale();
-    const std::string id = GetSVGID(withIds);
-    if (!id.empty()) body.push_back("<g" + id + ">");
-    WriteSvgFrameOf(body, lengths);
+    const bool group = WriteSvgFrameOf(body, lengths, withIds);
 
     if (!dText.empty()) {
         // The text is set in the unturned frame around the anchor and then
@@ -38,14 +36,14 @@ void TLVXBaseText::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std:
         const double ascent = fFace.ascent > 0 ? static_cast<double>(fFace.ascent)
                                                : kDefaultAscent * fFace.font.Height * fFace.ratio;
         const double baseY = static_cast<double>(box.Top) + (fFace.paddingY + ascent) * static_cast<double>(s);
+        // The run starts where the engine places it: renderers disagree on
+        // where text-anchor shifts a scaled run, so the start is computed.
+        const double drawn = static_cast<double>(GetEffectiveWidth()) * s;
         double baseX = static_cast<double>(box.Left) + static_cast<double>(fFace.paddingX) * s;
-        const char* anchor = "start";
         if (fFace.horzAlign == Types::TKELHorzAlign::haCenter) {
-            baseX = (box.Left + box.Right) / 2.0;
-            anchor = "middle";
+            baseX = (box.Left + box.Right) / 2.0 - drawn / 2.0;
         } else if (fFace.horzAlign == Types::TKELHorzAlign::haRight) {
-            baseX = static_cast<double>(box.Right) - static_cast<double>(fFace.paddingX) * s;
-            anchor = "end";
+            baseX = static_cast<double>(box.Right) - static_cast<double>(fFace.paddingX) * s - drawn;
         }
         // The glyphs as measured (horizontal scale included), compressed
         // further into a display width that is narrower.
@@ -67,16 +65,16 @@ void TLVXBaseText::WriteSVG(std::vector<std::string>& /*defs*/, std::vector<std:
         }
         while (!transform.empty() && transform.back() == ' ') transform.pop_back();
         std::string text = "<text" + position +
-                           TextFields::SvgFontAttributes(fFace.font, lengths.Paper(fFace.font.Height * fFace.ratio / 1000.0)) +
-                           " text-anchor=\"" + anchor + "\"";
+                           TextFields::SvgFontAttributes(fFace.font, lengths.Paper(fFace.font.Height * fFace.ratio / 1000.0));
         if (!transform.empty()) text += " transform=\"" + transform + "\"";
         text += " xml:space=\"preserve\">" + TextFields::SvgTextContent(dText) + "</text>";
         body.push_back(std::move(text));
     }
-    if (!id.empty()) body.push_back("</g>");
+    if (group) body.push_back("</g>");
 }
 
-void TLVXBaseText::WriteSvgFrameOf(std::vector<std::string>& body, const Utils::TSvgLengths& lengths) const {
+bool TLVXBaseText::WriteSvgFrameOf(std::vector<std::string>& body, const Utils::TSvgLengths& lengths,
+                                   bool withIds) const {
     TextFields::TSvgFrame frame;
     frame.box = fBoundsRect;
     frame.radius = static_cast<std::int64_t>(fFace.radio) * Scale();
@@ -84,7 +82,7 @@ void TLVXBaseText::WriteSvgFrameOf(std::vector<std::string>& body, const Utils::
     frame.back = fBackColor;
     frame.pen = fColor;
     frame.penWidth = fPenWidth;
-    TextFields::WriteSvgFrame(body, lengths, frame, "");
+    return TextFields::WriteSvgFrame(body, lengths, frame, GetSVGID(withIds));
 }
 
 }  // namespace Kel::Text
