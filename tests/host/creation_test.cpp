@@ -31,7 +31,7 @@ TEST(HostCreation, KindsNotBuiltYetFailOnlyWhenAskedFor) {
         std::function<Base::TLVXBaseItem*(Base::TLVXBaseLabel&)> create;
     };
     const Case cases[] = {
-        {"Text", [](Base::TLVXBaseLabel& d) { return d.NewText(0, 0); }},
+        {"Polytext", [](Base::TLVXBaseLabel& d) { return d.NewPolyText(0, 0); }},
         {"Arc", [](Base::TLVXBaseLabel& d) { return d.NewArc(0, 0, 10, 10, 20, 0); }},
         {"Image", [](Base::TLVXBaseLabel& d) { return d.NewImage(0, 0, 10, 10, false, false); }},
         {"Symbol", [](Base::TLVXBaseLabel& d) { return d.NewSymbol(0, 0); }},

@@ -78,19 +78,6 @@ TJsonValue EnumProp(const std::string_view (&names)[N], const char* description)
     return {{"type", "string"}, {"enum", values}, {"description", description}};
 }
 
-TJsonValue ColorProp(const char* description) {
-    return {{"type", "string"}, {"description", std::string(description) + " (\"#RRGGBB\" or \"#AARRGGBB\")"}};
-}
-
-std::optional<Kel::Types::TAlphaColor> OptionalColor(const TJsonValue& args, const char* key) {
-    const auto text = OptionalString(args, key);
-    if (!text) return std::nullopt;
-    const bool hex = (text->size() == 7 || text->size() == 9) && (*text)[0] == '#' &&
-                     std::all_of(text->begin() + 1, text->end(), [](unsigned char c) { return std::isxdigit(c); });
-    if (!hex) throw TBadArgument{std::string("argument '") + key + "' must be \"#RRGGBB\" or \"#AARRGGBB\""};
-    return Kel::Utils::HexToTAlphaColor(*text);
-}
-
 // An item named by the id add_flow returned (or by its zero-based index).
 TLVXBaseItem* TargetItem(TLVXBaseLabel& label, const TJsonValue& args, const char* key) {
     const auto it = args.find(key);

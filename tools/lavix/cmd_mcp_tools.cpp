@@ -327,6 +327,7 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                         }));
 
     RegisterFlowTools(server);
+    RegisterTextTools(server);
 }
 
 }  // namespace Kel::Tool::Mcp

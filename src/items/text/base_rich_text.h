@@ -13,7 +13,7 @@
 
 #include "core/export.h"
 #include "items/text/base_para.h"
-#include "items/text/rich_markup.h"
+#include "items/text/markup/rich_markup.h"
 
 namespace Kel::Text {
 

@@ -178,6 +178,13 @@ Types::TKELRect TLVXBaseText::Box() const {
     return Utils::AdjustRect(r, fFace.horzAlign, fFace.vertAlign, fAngle);
 }
 
+void TLVXBaseText::MeasureFromPoints() {
+    const std::int64_t s = Scale();
+    const auto p1 = GetPoint(1), p2 = GetPoint(2);
+    fWidth = Base::RecordFields::Saturate<std::int32_t>(std::max<std::int64_t>(0, (p2.bX - p1.bX) / s - 2 * fFace.paddingX));
+    fHeight = Base::RecordFields::Saturate<std::int32_t>(std::max<std::int64_t>(0, (p2.bY - p1.bY) / s - 2 * fFace.paddingY));
+}
+
 void TLVXBaseText::UpdateBounds() {
     if (fPoints.size() < 2) return;
     const std::int64_t s = Scale();

@@ -156,6 +156,9 @@ protected:
     // Anchor, drawing scale and the padded box: the frame at the anchor.
     Types::TKELRect Box() const;
     std::int64_t Scale() const;
+    // The measured size a record stores through point 2, until the host
+    // measures again: a drawing read without the host's fonts keeps its box.
+    void MeasureFromPoints();
     bool WriteSvgFrameOf(std::vector<std::string>& body, const Utils::TSvgLengths& lengths, bool withIds) const;
 
     TTextFace fFace;

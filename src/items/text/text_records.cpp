@@ -70,6 +70,7 @@ void TLVXBaseText::ReadJson(std::int32_t version, const Json::TJsonObject& objec
     fFace.fillType = binding.fillType;
     SetIsData(fFace.IsBound());
     dText = fFace.fillType != TKELFillType::ftNone ? fFace.field : fText;
+    MeasureFromPoints();
     UpdateBounds();
 }
 
@@ -131,6 +132,7 @@ void TLVXBaseText::ReadData(std::int32_t version, Persistence::TKELReader& reade
     fText = std::move(text);
     SetIsData(fFace.IsBound());
     dText = fFace.fillType != TKELFillType::ftNone ? fFace.field : fText;
+    MeasureFromPoints();
     Base::LineFields::FinishRead(*this, readType);
 }
 

@@ -13,7 +13,7 @@
 #include "host/host_document.h"
 #include "items/text/base_rich_text.h"
 #include "items/text/base_text.h"
-#include "items/text/rich_markup.h"
+#include "items/text/markup/rich_markup.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Testing::TextItems {
@@ -333,6 +333,8 @@ TEST(RichMarkup, RepairsMarkupAndLeavesGoodMarkupAlone) {
     EXPECT_EQ(Text::NormalizeRichText("<B>open"), "<B>open</B>");
     EXPECT_EQ(Text::NormalizeRichText("x</I>y"), "xy");
     EXPECT_EQ(Text::NormalizeRichText("<B><I>a</B>"), "<B><I>a</I></B>");
+    // Closing after a bare "<" would turn it and the closing tags into one tag.
+    EXPECT_EQ(Text::NormalizeRichText("<B>a < b"), "<B>a < b");
 }
 
 TEST(RichMarkup, MapsCaretPositions) {

@@ -1,4 +1,4 @@
-#include "items/text/rich_markup.h"
+#include "items/text/markup/rich_markup.h"
 
 #include <algorithm>
 #include <charconv>
@@ -209,6 +209,11 @@ std::string NormalizeRichText(std::string_view text) {
         }
         out.append(original);
     }
+    // A "<" that no ">" follows is text; closing tags after it would turn
+    // it and the text behind it into one tag, so such a text keeps its
+    // open tags open (they end with the text anyway).
+    const std::size_t lastOpen = text.rfind('<');
+    if (lastOpen != std::string_view::npos && closes[lastOpen] >= text.size()) return out;
     while (!open.empty()) {
         out += "</" + open.back() + ">";
         open.pop_back();
