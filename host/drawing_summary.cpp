@@ -1,4 +1,6 @@
 #include "host/drawing_summary.h"
+#include "host/text_items_layout.h"
+#include "host/text_measure_ft.h"
 
 #include <array>
 #include <map>
@@ -59,6 +61,8 @@ Json::TJsonArray DrawingWarnings(const THostLabel& document) {
                    barcode && !barcode->GetIsValid()) {
             warnings.Add("barcode " + barcode->GetID() + " cannot encode its text \"" + barcode->GetCode() +
                          "\" in its symbology");
+        } else if (const auto font = FontFallbackWarning(DefaultTextMeasurer(), *item)) {
+            warnings.Add(*font);
         }
     }
     return warnings;

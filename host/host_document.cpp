@@ -55,6 +55,9 @@ constexpr TKindMaker kKindMakers[] = {
     {TKELItemType::itArc, MakeEmpty<THostArc>},
     {TKELItemType::itArrowLine, MakeEmpty<THostArrowLine>},
     {TKELItemType::itDim, MakeEmpty<THostDim>},
+    {TKELItemType::itText, MakeEmpty<THostText>},
+    {TKELItemType::itPara, MakeEmpty<THostPara>},
+    {TKELItemType::itRichText, MakeEmpty<THostRichText>},
 };
 
 const TKindMaker* MakerOf(TKELItemType kind) {
@@ -293,6 +296,27 @@ TLVXBaseItem* THostLabel::NewFlow(std::int64_t x, std::int64_t y, std::int64_t w
         throw EKELArgumentOutOfRange("flow type " + std::to_string(static_cast<int>(type)) + " does not exist");
     auto* item = PlaceInBox<THostFlow>(*this, x, y, width, height, "a flow shape");
     item->SetFlowType(type);
+    LayOutText(*item);
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewText(std::int64_t x, std::int64_t y) {
+    CheckRange({x, y}, "a text");
+    auto* item = CreateItem<THostText>(GetActiveLayer());
+    item->SetBase(1, x, y);
+    item->UpdateBounds();
+    LayOutText(*item);
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewParagraph(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+    auto* item = PlaceInBox<THostPara>(*this, x, y, width, height, "a paragraph");
+    LayOutText(*item);
+    return item;
+}
+
+TLVXBaseItem* THostLabel::NewRichText(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+    auto* item = PlaceInBox<THostRichText>(*this, x, y, width, height, "a rich text");
     LayOutText(*item);
     return item;
 }

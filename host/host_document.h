@@ -112,6 +112,11 @@ public:
     // The largest arc radius, base units: what a signed 32-bit field holds.
     static constexpr std::int64_t kMaxArcRadius = 2147483647;
 
+    // An empty text anchored at (x, y); paragraphs and rich texts in the box
+    // with top-left corner (x, y). Each is laid out by the text layout.
+    Base::TLVXBaseItem* NewText(std::int64_t x, std::int64_t y) override;
+    Base::TLVXBaseItem* NewParagraph(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) override;
+    Base::TLVXBaseItem* NewRichText(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) override;
     // An empty item of the kind for a reader to fill in. Raises
     // EHostKindError for a kind this host cannot create and
     // EHostFormatError for a value that is no kind at all.

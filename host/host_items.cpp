@@ -43,4 +43,8 @@ void THostFlow::CalcValues(std::int16_t mode) {
     if (auto* host = dynamic_cast<THostLabel*>(fOwner)) host->LayOutText(*this);
 }
 
+void LayOutWithDocument(Base::TLVXBaseItem& item) {
+    if (auto* host = dynamic_cast<THostLabel*>(item.Owner())) host->LayOutText(item);
+}
+
 }  // namespace Kel::Host

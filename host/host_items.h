@@ -25,6 +25,9 @@
 #include "items/shapes/base_polygon.h"
 #include "items/shapes/base_rectangle.h"
 #include "items/shapes/base_sector.h"
+#include "items/text/base_para.h"
+#include "items/text/base_rich_text.h"
+#include "items/text/base_text.h"
 
 namespace Kel::Host {
 
@@ -105,5 +108,20 @@ public:
     using THostPainted::THostPainted;
     void CalcValues(std::int16_t mode) override;
 };
+// The text kinds: measured and laid out by the document's text layout
+// whenever a change asks them to be recalculated.
+void LayOutWithDocument(Base::TLVXBaseItem& item);
+template <class Item>
+class THostLaidOut : public THostPainted<Item> {
+public:
+    using THostPainted<Item>::THostPainted;
+    void CalcValues(std::int16_t mode) override {
+        Item::CalcValues(mode);
+        LayOutWithDocument(*this);
+    }
+};
+using THostText = THostLaidOut<Text::TLVXBaseText>;
+using THostPara = THostLaidOut<Text::TLVXBasePara>;
+using THostRichText = THostLaidOut<Text::TLVXBaseRichText>;
 
 }  // namespace Kel::Host

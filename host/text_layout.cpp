@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/cancellation.h"
+#include "host/text_items_layout.h"
 #include "host/utf8_text.h"
 #include "items/flow/base_flow.h"
 
@@ -245,7 +246,7 @@ void LayoutFlowText(const Base::ITextMeasurer& measurer, Base::TLVXBaseFlow& flo
 std::function<void(Base::TLVXBaseItem&)> TextLayoutWith(const Base::ITextMeasurer& measurer) {
     return [&measurer](Base::TLVXBaseItem& item) {
         if (auto* flow = dynamic_cast<Base::TLVXBaseFlow*>(&item)) LayoutFlowText(measurer, *flow);
-        else LayoutLineCaption(measurer, item);
+        else if (!LayoutTextKinds(measurer, item)) LayoutLineCaption(measurer, item);
     };
 }
 

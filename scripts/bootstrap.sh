@@ -26,6 +26,9 @@ packages=(
   libexpat1-dev
   # HTTP load generator of the MCP server's load benchmark (bench/mcp_load.sh)
   wrk
+  # text widths oracle of the text items' tests (pango-view) and the peer of
+  # the paragraph layout benchmark (libpango, linked by that benchmark only)
+  pango1.0-tools libpango1.0-dev
 )
 
 # The official MCP SDK client is the oracle of the server's tests; a machine

@@ -42,3 +42,37 @@ inline constexpr std::uint16_t kValueDimStyle = 9;
 inline constexpr std::uint16_t kColorFont = 8;
 
 }  // namespace Kel::Base::LineItemUndo
+// Undo indexes of the text kinds (text, paragraph, rich text), per command
+// class; the text's own text keeps index 2 of the text command.
+namespace Kel::Base::TextUndo {
+
+inline constexpr std::uint16_t kTextText = 2;
+inline constexpr std::uint16_t kTextFontName = 3;
+inline constexpr std::uint16_t kTextField = 4;
+inline constexpr std::uint16_t kTextFormat = 5;
+
+inline constexpr std::uint16_t kColorFont = 3;
+inline constexpr std::uint16_t kColorBack = 1;
+
+inline constexpr std::uint16_t kBoolFilled = 0;
+inline constexpr std::uint16_t kBoolBold = 1;
+inline constexpr std::uint16_t kBoolItalic = 2;
+inline constexpr std::uint16_t kBoolUnderline = 3;
+inline constexpr std::uint16_t kBoolStrikeout = 4;
+inline constexpr std::uint16_t kBoolIncHeight = 5;
+inline constexpr std::uint16_t kBoolDecHeight = 6;
+
+inline constexpr std::uint16_t kValuePaddingX = 1;
+inline constexpr std::uint16_t kValuePaddingY = 2;
+inline constexpr std::uint16_t kValueFontHeight = 5;
+inline constexpr std::uint16_t kValueRadio = 6;
+inline constexpr std::uint16_t kValueDispWidth = 7;
+
+inline constexpr std::uint16_t kEnumHorzAlign = 2;
+inline constexpr std::uint16_t kEnumVertAlign = 3;
+inline constexpr std::uint16_t kEnumFillType = 4;
+
+inline constexpr std::uint16_t kFloatInterline = 0;
+inline constexpr std::uint16_t kFloatScaleX = 1;
+
+}  // namespace Kel::Base::TextUndo

@@ -31,8 +31,8 @@ TEST(HostCreation, KindsNotBuiltYetFailOnlyWhenAskedFor) {
         std::function<Base::TLVXBaseItem*(Base::TLVXBaseLabel&)> create;
     };
     const Case cases[] = {
-        {"Text", [](Base::TLVXBaseLabel& d) { return d.NewText(0, 0); }},
         {"Rank", [](Base::TLVXBaseLabel& d) { return d.NewRank(0, 0, 10, 10); }},
+        {"Polytext", [](Base::TLVXBaseLabel& d) { return d.NewPolyText(0, 0); }},
         {"Image", [](Base::TLVXBaseLabel& d) { return d.NewImage(0, 0, 10, 10, false, false); }},
         {"Symbol", [](Base::TLVXBaseLabel& d) { return d.NewSymbol(0, 0); }},
         {"Package", [](Base::TLVXBaseLabel& d) { return d.NewPackage(0, 0, 10, 10); }},

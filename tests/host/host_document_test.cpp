@@ -58,8 +58,8 @@ TEST(HostCreation, HalfPairsAndMissingKindsAreRefusedClearly) {
     EXPECT_THROW(doc.NewPolyLine(xy, 2), EKELArgumentOutOfRange);
     EXPECT_THROW(doc.NewPolyLine(xy, 0), EKELArgumentOutOfRange);
     try {
-        doc.NewItemOfKind(static_cast<std::int32_t>(Types::TKELItemType::itText));
-        FAIL() << "a text was created";
+        doc.NewItemOfKind(static_cast<std::int32_t>(Types::TKELItemType::itTable));
+        FAIL() << "a table was created";
     } catch (const Host::EHostKindError& e) {
         EXPECT_NE(std::string(e.what()).find("not available"), std::string::npos) << e.what();
     }

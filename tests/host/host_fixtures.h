@@ -21,6 +21,10 @@
 #include "items/lines/base_polyline.h"
 #include "items/shapes/base_bezier.h"
 #include "items/shapes/base_rectangle.h"
+#include "items/text/base_rich_text.h"
+#include "items/text/base_text.h"
+#include "host/text_layout.h"
+#include "host/text_measure_ft.h"
 
 namespace Kel::Testing::HostDocument {
 
@@ -179,6 +183,41 @@ inline std::vector<KindCase> KindCases() {
          "<line"},
         {"Dimension", TKELItemType::itDim,
          [](THostLabel& doc) { return doc.NewDim(12'000, 28'000, 38'000, 28'000, 20'000, 19'000); }, "<g"},
+        // Texts measured as the host measures them, with a frame to show.
+        {"Text", TKELItemType::itText,
+         [](THostLabel& doc) {
+             doc.SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
+             auto* text = static_cast<Kel::Text::TLVXBaseText*>(doc.NewText(25'000, 20'000));
+             text->SetHorzAlign(Types::TKELHorzAlign::haCenter);
+             text->SetVertAlign(Types::TKELVertAlign::vaCenter);
+             text->SetFontHeight(6.0f);
+             text->SetFilled(true);
+             text->SetBackColor(0xFF80C0FFu);
+             text->SetText("Lavix");
+             doc.CalcPending();
+             return text;
+         },
+         "<g"},
+        {"Paragraph", TKELItemType::itPara,
+         [](THostLabel& doc) {
+             doc.SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
+             auto* para = static_cast<Kel::Text::TLVXBasePara*>(doc.NewParagraph(10'000, 10'000, 30'000, 20'000));
+             para->SetFontHeight(4.0f);
+             para->SetText("Words that wrap in the box");
+             doc.CalcPending();
+             return Filled(para);
+         },
+         "<g"},
+        {"RichText", TKELItemType::itRichText,
+         [](THostLabel& doc) {
+             doc.SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
+             auto* rich = static_cast<Kel::Text::TLVXBaseRichText*>(doc.NewRichText(10'000, 10'000, 30'000, 20'000));
+             rich->SetFontHeight(4.0f);
+             rich->SetText("<B>Rich</B> <FC:FF0000>text</FC><BR><I>lines</I>");
+             doc.CalcPending();
+             return Filled(rich);
+         },
+         "<g"},
     };
 }
 

@@ -40,9 +40,9 @@ struct KeptCase {
 
 std::vector<KeptCase> KeptCases() {
     return {
-        {"text", TKELItemType::itText, 2,
+        {"rank", TKELItemType::itRank, 2,
          R"({"Text":"Grüße, 世界","Font":{"Name":"DejaVu Sans","Size":12.5,"Bold":true},"Align":2})", {}},
-        {"paragraph", TKELItemType::itPara, 2, R"({"Text":"first line\nsecond \"line\"","Width":40.25,"Spacing":[1,1.5]})",
+        {"polytext", TKELItemType::itPolyText, 2, R"({"Text":"first line\nsecond \"line\"","Width":40.25,"Spacing":[1,1.5]})",
          {}},
         {"rank with its own bytes", TKELItemType::itRank, 3, R"({"Terminators":[1,0]})", {1, 2, 3, 0, 0xFF, 0x80, 7}},
         {"level with ten points", TKELItemType::itLevel, 10, R"({"Style":0,"Text":"<> mm","Lines":[[1,2],[3,null]]})", {}},
@@ -52,8 +52,8 @@ std::vector<KeptCase> KeptCases() {
         // A symbol keeps angle and pen in its own keys, not the common ones.
         {"symbol", TKELItemType::itSymbol, 1, R"({"Angle":3,"Symbol":"{6B29FC40-CA47-1067-B31D-00DD010662DA}","Scale":1.5})",
          {}},
-        {"rich text with its own bytes only", TKELItemType::itRichText, 2, "{}", {'{', '\\', 'r', 't', 'f', '1', '}'}},
-        {"nutri-score", TKELItemType::itNutriScore, 2, R"({"ArrowSize":2.5})", {}},
+        {"nutri-score with its own bytes only", TKELItemType::itNutriScore, 2, "{}", {'{', '\\', 'r', 't', 'f', '1', '}'}},
+        {"package with keys of its own", TKELItemType::itPackage, 2, R"({"ArrowSize":2.5})", {}},
         {"table", TKELItemType::itTable, 2, R"({"Cells":[["a","b"],["c",""]],"Header":true})", {}},
         {"package without own values", TKELItemType::itPackage, 2, "{}", {}},
     };
@@ -155,10 +155,10 @@ TEST(HostKeptKinds, TheCommonRecordIsReadAndUsed) {
     const auto cases = KeptCases();
     THostLabel doc;
     doc.ReadJsonText(Drawing(cases));
-    auto* text = KeptOf(doc, TKELItemType::itText);
+    auto* text = KeptOf(doc, TKELItemType::itRank);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetInID(), 10);
-    EXPECT_EQ(text->GetID(), "Text10");
+    EXPECT_EQ(text->GetID(), "Rank10");
     EXPECT_EQ(text->GetLayer(), doc.GetLayer(1));
     EXPECT_EQ(text->GetColor(), 0xFF0A141Eu);
     EXPECT_EQ(text->GetAngle(), Types::TKELAngle::ag90);
@@ -167,7 +167,7 @@ TEST(HostKeptKinds, TheCommonRecordIsReadAndUsed) {
     EXPECT_EQ(text->BoundsRect().Left, 12'500);
     EXPECT_EQ(text->BoundsRect().Right, 15'500);
     EXPECT_EQ(text->BoundsRect().Bottom, 27'250);
-    auto* paragraph = KeptOf(doc, TKELItemType::itPara);
+    auto* paragraph = KeptOf(doc, TKELItemType::itPolyText);
     ASSERT_NE(paragraph, nullptr);
     EXPECT_EQ(paragraph->GetLayer(), doc.GetLayer(2));
     // Every stored point stays, whatever count the kind would have.
@@ -198,7 +198,7 @@ TEST(HostKeptKinds, SvgLeavesThemOut) {
 }
 
 TEST(HostKeptKinds, DeletingOneAndUndoingBringsItBackWhole) {
-    for (const auto kind : {TKELItemType::itText, TKELItemType::itRank, TKELItemType::itRichText}) {
+    for (const auto kind : {TKELItemType::itRank, TKELItemType::itNutriScore, TKELItemType::itTable}) {
         SCOPED_TRACE(Utils::NameItem(kind));
         THostLabel doc;
         doc.ReadJsonText(Drawing(KeptCases()));
@@ -222,12 +222,12 @@ TEST(HostKeptKinds, CopyingOneIsRefusedAndCopiesNothing) {
     doc.SelectItem(doc.GetItem(1));
     doc.CopyToClipboard();
     const auto clipboard = doc.Clipboard();
-    doc.SelectItem(KeptOf(doc, TKELItemType::itText));
+    doc.SelectItem(KeptOf(doc, TKELItemType::itRank));
     try {
         doc.CopyToClipboard();
         FAIL() << "copied";
     } catch (const Host::EHostKindError& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot copy Text10"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("cannot copy Rank10"), std::string::npos) << e.what();
     }
     EXPECT_EQ(doc.Clipboard(), clipboard);
 }
@@ -300,7 +300,7 @@ TEST(HostKeptKinds, DamagedBinaryRecordsAreRefusedClearly) {
     source.ReadJsonText(Drawing({KeptCases()[0]}));  // line, text (own keys), rectangle
     const auto line = RecordOf(*source.GetItem(1));
     const auto text = RecordOf(*source.GetItem(2));
-    const std::string textKeys = KeptOf(source, TKELItemType::itText)->OwnKeys().ToString();
+    const std::string textKeys = KeptOf(source, TKELItemType::itRank)->OwnKeys().ToString();
 
     // The frames as written load: the cases below differ from it in one thing.
     THostLabel good;
@@ -345,7 +345,7 @@ TEST(HostKeptKinds, DamagedBinaryRecordsAreRefusedClearly) {
     for (const std::size_t at : {firstKind, lastKind}) {
         auto patched = plain;
         ASSERT_EQ(patched[at + 1], 0);
-        patched[at] = static_cast<std::uint8_t>(TKELItemType::itText);
+        patched[at] = static_cast<std::uint8_t>(TKELItemType::itRank);
         ExpectRefused(patched, "text in a plain layout at byte " + std::to_string(at), "no length");
     }
 }

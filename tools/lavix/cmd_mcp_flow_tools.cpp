@@ -54,18 +54,6 @@ constexpr std::string_view kRoutes[] = {"straight", "horizontal_first", "vertica
                                         "arc",      "curve",            "polyline",       "round_corner"};
 constexpr std::string_view kRouteCodes[] = {"ltDirLine", "ltLeftRightTopBottom", "ltTopBottomLeftRight",
                                             "ltStepLineTwoPto", "ltArc", "ltCurve", "ltPolyline", "ltRoundCorner"};
-TJsonValue ColorProp(const char* description) {
-    return {{"type", "string"}, {"description", std::string(description) + " (\"#RRGGBB\" or \"#AARRGGBB\")"}};
-}
-
-std::optional<Kel::Types::TAlphaColor> OptionalColor(const TJsonValue& args, const char* key) {
-    const auto text = OptionalString(args, key);
-    if (!text) return std::nullopt;
-    const bool hex = (text->size() == 7 || text->size() == 9) && (*text)[0] == '#' &&
-                     std::all_of(text->begin() + 1, text->end(), [](unsigned char c) { return std::isxdigit(c); });
-    if (!hex) throw TBadArgument{std::string("argument '") + key + "' must be \"#RRGGBB\" or \"#AARRGGBB\""};
-    return Kel::Utils::HexToTAlphaColor(*text);
-}
 
 // An item named by the id add_flow returned (or by its zero-based index).
 TLVXBaseItem* TargetItem(TLVXBaseLabel& label, const TJsonValue& args, const char* key) {

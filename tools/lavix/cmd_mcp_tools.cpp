@@ -328,6 +328,7 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
 
     RegisterFlowTools(server);
     RegisterDimensionTools(server);
+    RegisterTextTools(server);
 }
 
 }  // namespace Kel::Tool::Mcp

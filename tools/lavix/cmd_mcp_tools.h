@@ -22,5 +22,7 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
 void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server);
 // Arcs, arrow lines, dimensions and dimension styles (cmd_mcp_dimension_tools.cpp).
 void RegisterDimensionTools(Kel::Mcp::TLVXMCPServer& server);
+// add_text, add_paragraph and add_rich_text.
+void RegisterTextTools(Kel::Mcp::TLVXMCPServer& server);
 
 }  // namespace Kel::Tool::Mcp

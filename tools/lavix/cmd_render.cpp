@@ -7,6 +7,9 @@
 #include "drawing_command.h"
 #include "host/file_io.h"
 #include "host/host_document.h"
+#include "host/text_items_layout.h"
+#include "host/text_layout.h"
+#include "host/text_measure_ft.h"
 
 namespace {
 
@@ -42,6 +45,8 @@ int RunRender(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (!output) return Usage("render", err, "no output file (-o OUT.svg)", kUsage);
     return Guarded("render", err, [&] {
         const auto document = Kel::Host::THostLabel::Open(*input);
+        document->SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
+        Kel::Host::LayOutReadTexts(*document);
         Kel::Host::WriteFileAtomically(*output, document->RenderSVG());
         out << "wrote " << *output << "\n";
         return kOk;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The heavy commands (diagram layout with Graphviz and fonts, the MCP server
-// with HTTP and TLS) are programs of their own, lavix-<command>, which the
+// with HTTP and TLS, rendering with texts measured in real fonts) are programs of their own, lavix-<command>, which the
 // tool runs in its place only when one of them is asked for: every other
 // command starts with nothing but the tool itself, which carries its C++
 // runtime and the engine parts it uses. A helper takes the tool's command

@@ -1,7 +1,10 @@
 #include "mcp_tool_support.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "core/colors.h"
 #include "core/units.h"
 #include "document/base_item.h"
 
@@ -104,6 +107,19 @@ TJsonValue Added(TLVXBaseLabel& label, Kel::Base::TLVXBaseItem* item, const char
     const int index = label.IndexOfItem(item);
     return Structured(std::string("Added ") + kind + " " + item->GetID() + " at index " + std::to_string(index),
                       {{"id", item->GetID()}, {"index", index}});
+}
+
+TJsonValue ColorProp(const char* description) {
+    return {{"type", "string"}, {"description", std::string(description) + " (\"#RRGGBB\" or \"#AARRGGBB\")"}};
+}
+
+std::optional<Kel::Types::TAlphaColor> OptionalColor(const TJsonValue& args, const char* key) {
+    const auto text = OptionalString(args, key);
+    if (!text) return std::nullopt;
+    const bool hex = (text->size() == 7 || text->size() == 9) && (*text)[0] == '#' &&
+                     std::all_of(text->begin() + 1, text->end(), [](unsigned char c) { return std::isxdigit(c); });
+    if (!hex) throw TBadArgument{std::string("argument '") + key + "' must be \"#RRGGBB\" or \"#AARRGGBB\""};
+    return Kel::Utils::HexToTAlphaColor(*text);
 }
 
 Kel::Host::THostLabel& Host(TLVXBaseLabel& label) {

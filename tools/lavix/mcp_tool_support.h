@@ -41,6 +41,9 @@ std::optional<std::string> OptionalText(const TJsonValue& args, const char* key,
 TJsonValue TextProp(const std::string& description, std::size_t maxChars);
 std::optional<std::int64_t> OptionalInteger(const TJsonValue& args, const char* key);
 std::optional<bool> OptionalBool(const TJsonValue& args, const char* key);
+// A colour property ("#RRGGBB" or "#AARRGGBB") and its reading.
+TJsonValue ColorProp(const char* description);
+std::optional<Kel::Types::TAlphaColor> OptionalColor(const TJsonValue& args, const char* key);
 
 // A coordinate in the document's unit, as base units within the range the
 // host can hold exactly.
