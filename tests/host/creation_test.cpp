@@ -33,7 +33,7 @@ TEST(HostCreation, KindsNotBuiltYetFailOnlyWhenAskedFor) {
     const Case cases[] = {
         {"Text", [](Base::TLVXBaseLabel& d) { return d.NewText(0, 0); }},
         {"Arc", [](Base::TLVXBaseLabel& d) { return d.NewArc(0, 0, 10, 10, 20, 0); }},
-        {"Image", [](Base::TLVXBaseLabel& d) { return d.NewImage(0, 0, 10, 10, false, false); }},
+        {"Table", [](Base::TLVXBaseLabel& d) { return d.NewTable(0, 0, 10, 10); }},
         {"Symbol", [](Base::TLVXBaseLabel& d) { return d.NewSymbol(0, 0); }},
         {"Dimension", [](Base::TLVXBaseLabel& d) { return d.NewDim(0, 0, 10, 0, 5, 5); }},
     };

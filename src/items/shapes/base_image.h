@@ -59,6 +59,11 @@ public:
     std::string GetImageType() const;
     bool GetEmbeded() const { return fEmbeded; }
     virtual void SetEmbeded(bool value);
+    // Where the picture's file lies: the image folder and the bare name.
+    // Raises EKELInvalidOperation without a folder or a file name, and for a
+    // name (as read from a drawing) that is no bare name or that a symbolic
+    // link leads out of the folder: the host reads only inside it.
+    std::string PicturePath() const;
     // Whether the host still has to load the bytes from the image folder.
     bool NeedsRead() const { return fNeedRead; }
     // The host's answer after reading the file: the bytes, and the flag cleared.
@@ -185,6 +190,9 @@ private:
     // Checks and copies the named file into the image folder; returns the
     // bare name.
     std::string TakeIntoFolder(const std::string& name) const;
+    // Raises unless the name is one a picture of the folder may have; gives
+    // the bare name.
+    static std::string CheckedName(const std::string& name);
 };
 
 }  // namespace Kel::F2d

@@ -99,7 +99,7 @@ bool CopyNew(const fs::path& source, const fs::path& target, const std::string& 
 
 }  // namespace
 
-std::string TLVXBaseImage::TakeIntoFolder(const std::string& name) const {
+std::string TLVXBaseImage::CheckedName(const std::string& name) {
     if (name.empty()) Refuse(name, "it is empty");
     if (name.size() > kMaxNameBytes) Refuse(name.substr(0, 64) + "...", "it is longer than 4096 bytes");
     for (const unsigned char c : name)
@@ -111,7 +111,24 @@ std::string TLVXBaseImage::TakeIntoFolder(const std::string& name) const {
         if (part == "..") Refuse(name, "a \"..\" step would leave the image folder");
     const std::string bare = given.filename().string();
     if (bare.empty() || bare == ".") Refuse(name, "it names no file");
+    return bare;
+}
 
+std::string TLVXBaseImage::PicturePath() const {
+    const std::string bare = CheckedName(fFile);
+    if (bare != fFile) Refuse(fFile, "a picture of the image folder has a bare file name");
+    const std::string& folderName = fOwner->ImageFolder();
+    if (folderName.empty()) Refuse(fFile, "the drawing has no image folder");
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::path(folderName), ec);
+    if (ec) Refuse(fFile, "the image folder cannot be resolved");
+    if (!Inside(folder, fs::path(bare))) Refuse(fFile, "it leads out of the image folder through a symbolic link");
+    return (fs::path(folderName) / bare).string();
+}
+
+std::string TLVXBaseImage::TakeIntoFolder(const std::string& name) const {
+    const std::string bare = CheckedName(name);
+    const fs::path given(name);
     const std::string& folderName = fOwner->ImageFolder();
     if (folderName.empty()) return bare;  // no folder: nothing to check against or copy into
     std::error_code ec;
