@@ -327,6 +327,11 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                         }));
 
     RegisterFlowTools(server);
+    RegisterImageTools(server, options);
+}
+
+fs::path InsideFilesFolder(const TToolOptions& options, const std::string& relative) {
+    return InsideFolder(options, relative);
 }
 
 }  // namespace Kel::Tool::Mcp

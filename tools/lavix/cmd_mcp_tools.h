@@ -4,6 +4,7 @@
 // polylines, deletion, an SVG preview, files kept inside one folder, and
 // flowcharts (shapes, links, whole diagrams from text).
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -20,5 +21,10 @@ struct TToolOptions {
 void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& options);
 // add_flow, add_link and load_diagram.
 void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server);
+// add_image and set_image_folder.
+void RegisterImageTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& options);
+// A path the model gave, resolved inside the files folder; raises
+// TBadArgument for one that is not there or would leave it.
+std::filesystem::path InsideFilesFolder(const TToolOptions& options, const std::string& relative);
 
 }  // namespace Kel::Tool::Mcp
