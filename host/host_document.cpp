@@ -58,6 +58,7 @@ constexpr TKindMaker kKindMakers[] = {
     {TKELItemType::itText, MakeEmpty<THostText>},
     {TKELItemType::itPara, MakeEmpty<THostPara>},
     {TKELItemType::itRichText, MakeEmpty<THostRichText>},
+    {TKELItemType::itImage, MakeEmpty<THostImage>},
 };
 
 const TKindMaker* MakerOf(TKELItemType kind) {
@@ -209,6 +210,11 @@ TLVXBaseItem* THostLabel::NewPolyLine(const std::int64_t* coordinates, std::int3
 
 TLVXBaseItem* THostLabel::NewRectangle(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
     return PlaceInBox<THostRectangle>(*this, x, y, width, height, "a rectangle");
+}
+
+TLVXBaseItem* THostLabel::NewImage(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                                   bool /*ctrlHeld*/, bool /*flag*/) {
+    return PlaceInBox<THostImage>(*this, x, y, width, height, "an image");
 }
 
 TLVXBaseItem* THostLabel::NewPolygon(const std::int64_t* coordinates, std::int32_t last) {

@@ -117,6 +117,10 @@ public:
     Base::TLVXBaseItem* NewText(std::int64_t x, std::int64_t y) override;
     Base::TLVXBaseItem* NewParagraph(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) override;
     Base::TLVXBaseItem* NewRichText(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) override;
+    // An empty picture box with its top-left corner at (x, y); the picture
+    // follows by LoadStream or SetFileName.
+    Base::TLVXBaseItem* NewImage(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                                 bool ctrlHeld, bool flag) override;
     // An empty item of the kind for a reader to fill in. Raises
     // EHostKindError for a kind this host cannot create and
     // EHostFormatError for a value that is no kind at all.
@@ -178,6 +182,11 @@ public:
     std::string RenderSVG();
     // The canvas a painting pass is filling, or nullptr outside one.
     TSvgCanvas* Canvas() const { return fCanvas; }
+    // Pictures that are not embedded are referred to by their path from this
+    // folder (where the SVG is written) instead of being embedded; empty
+    // embeds every picture.
+    void SetPictureLinkFolder(std::string folder) { fPictureLinkFolder = std::move(folder); }
+    const std::string& PictureLinkFolder() const { return fPictureLinkFolder; }
 
 private:
     // An empty item of the kind for a reader: the host's class for a kind it
@@ -202,6 +211,7 @@ private:
     // Items rebuilt by the stream being read, so that a failing read can
     // take them out again.
     std::vector<Base::TLVXBaseItem*> fCreating;
+    std::string fPictureLinkFolder;
 };
 
 }  // namespace Kel::Host

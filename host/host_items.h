@@ -22,6 +22,7 @@
 #include "items/shapes/base_bezier.h"
 #include "items/shapes/base_circle.h"
 #include "items/shapes/base_ellipse.h"
+#include "items/shapes/base_image.h"
 #include "items/shapes/base_polygon.h"
 #include "items/shapes/base_rectangle.h"
 #include "items/shapes/base_sector.h"
@@ -85,6 +86,15 @@ using THostPDF417 = THostPainted<Base::TLVXBasePDF417>;
 using THostDataMatrix = THostPainted<Base::TLVXBaseDataMatrix>;
 
 using THostLink = THostPainted<F2d::TLVXBaseLink>;
+
+// A picture. Its bytes come from the drawing or from the image folder and
+// are checked by the picture readers before painting (host_pictures.h); the
+// SVG embeds them, or refers to the file when the document links pictures.
+class THostImage : public THostPainted<F2d::TLVXBaseImage> {
+public:
+    using THostPainted::THostPainted;
+    std::string ImageHref() const override;
+};
 
 // A flowchart shape. Its text placements come from the document's text
 // layout, run whenever a change asks the shape to be recalculated.

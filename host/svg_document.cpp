@@ -9,6 +9,7 @@
 #include "document/layer.h"
 #include "document/measure.h"
 #include "host/host_document.h"
+#include "host/host_pictures.h"
 #include "svg/ex_svg.h"
 
 namespace Kel::Host {
@@ -41,6 +42,7 @@ private:
 }  // namespace
 
 std::string THostLabel::RenderSVG() {
+    LoadPictures(*this);
     TSvgCanvas canvas;
     double left = 0;
     double top = 0;

@@ -24,6 +24,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation libgraphviz-dev graphviz
   # XML parser that reads the rendered diagrams back in their tests
   libexpat1-dev
+  # picture readers of the reference host's image items (libpng-dev above)
+  libjpeg62-turbo-dev libgif-dev
   # HTTP load generator of the MCP server's load benchmark (bench/mcp_load.sh)
   wrk
   # text widths oracle of the text items' tests (pango-view) and the peer of

@@ -76,3 +76,20 @@ inline constexpr std::uint16_t kFloatInterline = 0;
 inline constexpr std::uint16_t kFloatScaleX = 1;
 
 }  // namespace Kel::Base::TextUndo
+// Undo indexes of the picture item, per command class, apart from the
+// common ones above.
+namespace Kel::Base::ImageUndo {
+
+inline constexpr std::uint16_t kEnumFilter = 1;
+inline constexpr std::uint16_t kEnumFrame = 2;
+inline constexpr std::uint16_t kEnumImgAlign = 3;
+inline constexpr std::uint16_t kEnumFillType = 4;
+inline constexpr std::uint16_t kBoolAspectRatio = 1;
+inline constexpr std::uint16_t kBoolEmbeded = 2;
+inline constexpr std::uint16_t kValueRadio = 1;
+inline constexpr std::uint16_t kValuePadding = 2;
+// The picture itself (file name, format and bytes) as one value.
+inline constexpr std::uint16_t kTextPicture = 1;
+inline constexpr std::uint16_t kTextField = 2;
+
+}  // namespace Kel::Base::ImageUndo

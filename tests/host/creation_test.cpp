@@ -33,7 +33,7 @@ TEST(HostCreation, KindsNotBuiltYetFailOnlyWhenAskedFor) {
     const Case cases[] = {
         {"Rank", [](Base::TLVXBaseLabel& d) { return d.NewRank(0, 0, 10, 10); }},
         {"Polytext", [](Base::TLVXBaseLabel& d) { return d.NewPolyText(0, 0); }},
-        {"Image", [](Base::TLVXBaseLabel& d) { return d.NewImage(0, 0, 10, 10, false, false); }},
+        {"Table", [](Base::TLVXBaseLabel& d) { return d.NewTable(0, 0, 10, 10); }},
         {"Symbol", [](Base::TLVXBaseLabel& d) { return d.NewSymbol(0, 0); }},
         {"Package", [](Base::TLVXBaseLabel& d) { return d.NewPackage(0, 0, 10, 10); }},
     };

@@ -15,11 +15,13 @@
 #include "core/errors.h"
 #include "host/host_document.h"
 #include "persistence/binary_stream.h"
+#include "picture_files.h"
 #include "items/barcodes/barcode_box.h"
 #include "items/flow/base_flow.h"
 #include "items/links/base_link.h"
 #include "items/lines/base_polyline.h"
 #include "items/shapes/base_bezier.h"
+#include "items/shapes/base_image.h"
 #include "items/shapes/base_rectangle.h"
 #include "items/text/base_rich_text.h"
 #include "items/text/base_text.h"
@@ -218,6 +220,16 @@ inline std::vector<KindCase> KindCases() {
              return Filled(rich);
          },
          "<g"},
+        {"Image", TKELItemType::itImage,
+         [](THostLabel& doc) {
+             auto* image = static_cast<F2d::TLVXBaseImage*>(doc.NewImage(10'000, 10'000, 30'000, 18'000, false, false));
+             image->LoadStream(MakePng(30, 18, [](int x, int) { return x < 15 ? TRgb{255, 0, 0} : TRgb{0, 0, 255}; }));
+             image->SetFrame(F2d::TKELFrame::pfRectangle);
+             image->SetRadio(2);
+             image->SetPadding(1);
+             return image;
+         },
+         "<image"},
     };
 }
 

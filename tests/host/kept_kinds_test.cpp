@@ -46,7 +46,7 @@ std::vector<KeptCase> KeptCases() {
          {}},
         {"rank with its own bytes", TKELItemType::itRank, 3, R"({"Terminators":[1,0]})", {1, 2, 3, 0, 0xFF, 0x80, 7}},
         {"level with ten points", TKELItemType::itLevel, 10, R"({"Style":0,"Text":"<> mm","Lines":[[1,2],[3,null]]})", {}},
-        {"image, fill keys and all", TKELItemType::itImage, 2,
+        {"nutrition score, fill keys and all", TKELItemType::itNutriScore, 2,
          R"({"Filled":true,"FillColor":{"R":200,"G":200,"B":200,"A":128},"FileName":"logo.png","Embedded":true,"Data":"iVBORw0KGgo="})",
          {}},
         // A symbol keeps angle and pen in its own keys, not the common ones.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <string>
@@ -300,6 +301,93 @@ TEST_F(ServedTool, DimensionToolsDrawAPlanToScale) {
     const std::string svg = Text(Call("render_preview", TJsonValue::object()));
     EXPECT_NE(svg.find(">8.0</text>"), std::string::npos);
     EXPECT_NE(svg.find(">R0.9</text>"), std::string::npos);
+}
+
+}  // namespace
+
+// Pictures through MCP: from Base64 or a file of the files folder, measured
+// and proven whole first; every bad picture or argument a tool error that
+// adds nothing.
+namespace {
+
+// A 1 x 1 PNG and a 1 x 1 GIF, as every browser knows them.
+constexpr const char* kPng1 =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+constexpr const char* kGif1 = "R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+
+TEST_F(ServedTool, AddImageTakesBase64OrAFileAndAnswersWithIdAndBounds) {
+    ASSERT_FALSE(IsError(Call("setup_drawing", {{"units", "cm"}})));
+    const TJsonValue png = Call("add_image", {{"x", 0.5}, {"y", 0.6}, {"width", 2}, {"height", 1},
+                                              {"data_base64", kPng1}, {"frame", "crop_circle"}});
+    ASSERT_FALSE(IsError(png)) << png.dump();
+    const TJsonValue& s = png["structuredContent"];
+    EXPECT_FALSE(s["id"].get<std::string>().empty());
+    EXPECT_EQ(s["format"], "PNG");
+    EXPECT_EQ(s["pixel_width"], 1);
+    EXPECT_DOUBLE_EQ(s["bounds"]["left"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(s["bounds"]["top"].get<double>(), 0.6);
+    EXPECT_DOUBLE_EQ(s["bounds"]["right"].get<double>(), 2.5);
+    EXPECT_DOUBLE_EQ(s["bounds"]["bottom"].get<double>(), 1.6);
+
+    {
+        std::ofstream out(fs::path(folder) / "dot.gif", std::ios::binary);
+        static const char raw[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00"
+                                  "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x01\x44\x00;";
+        const std::string gif(raw, sizeof raw - 1);
+        out.write(gif.data(), static_cast<std::streamsize>(gif.size()));
+    }
+    const TJsonValue gif = Call("add_image", {{"x", 3}, {"y", 0}, {"width", 1}, {"height", 1}, {"path", "dot.gif"}});
+    ASSERT_FALSE(IsError(gif)) << gif.dump();
+    EXPECT_EQ(gif["structuredContent"]["format"], "GIF");
+    EXPECT_EQ(Call("get_drawing_info", TJsonValue::object())["structuredContent"]["items_count"], 2);
+    const TJsonValue preview = Call("render_preview", TJsonValue::object());
+    EXPECT_NE(preview.dump().find("<image"), std::string::npos);
+}
+
+TEST_F(ServedTool, BadPicturesAndArgumentsAddNothing) {
+    std::string lying = "iVBORw0KGgoAAAANSUhEUgABhqAAAYagCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+    { std::ofstream(fs::path(folder) / "note.txt") << "not a picture"; }
+    const TJsonValue box = {{"x", 0}, {"y", 0}, {"width", 10}, {"height", 10}};
+    // clang-format off
+    const struct { const char* name; TJsonValue extra; const char* says; } cases[] = {
+        {"no picture",        TJsonValue::object(),                                 "exactly one of 'data_base64' and 'path'"},
+        {"two pictures",      {{"data_base64", kPng1}, {"path", "x.png"}},          "exactly one of 'data_base64' and 'path'"},
+        {"not base64",        {{"data_base64", "*** no ***"}},                      "not Base64"},
+        {"cut short",         {{"data_base64", std::string(kPng1).substr(0, 40)}},  "PNG picture refused"},
+        {"lying size",        {{"data_base64", lying}},                             "PNG picture refused"},
+        {"not a picture",     {{"path", "note.txt"}},                               "no PNG, JPEG or GIF"},
+        {"leaving the folder",{{"path", "../x.png"}},                               "path leaves the files folder"},
+        {"absent file",       {{"path", "absent.png"}},                             "no such file"},
+        {"unknown frame",     {{"data_base64", kGif1}, {"frame", "oval"}},          "unknown frame 'oval'"},
+        {"negative padding",  {{"data_base64", kGif1}, {"padding", -1}},            "'padding' must not be negative"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJsonValue args = box;
+        for (const auto& [key, value] : c.extra.items()) args[key] = value;
+        const TJsonValue result = Call("add_image", args);
+        EXPECT_TRUE(IsError(result)) << result.dump();
+        EXPECT_NE(Text(result).find(c.says), std::string::npos) << Text(result);
+        EXPECT_EQ(Text(result).find(folder), std::string::npos) << Text(result);
+    }
+    TJsonValue flat = box;
+    flat["width"] = 0;
+    flat["data_base64"] = kGif1;
+    EXPECT_TRUE(IsError(Call("add_image", flat)));
+    EXPECT_EQ(Call("get_drawing_info", TJsonValue::object())["structuredContent"]["items_count"], 0);
+}
+
+TEST_F(ServedTool, SetImageFolderStaysInsideTheFilesFolder) {
+    const TJsonValue set = Call("set_image_folder", {{"path", "pictures/2026"}});
+    ASSERT_FALSE(IsError(set)) << set.dump();
+    EXPECT_TRUE(fs::is_directory(fs::path(folder) / "pictures" / "2026"));
+    EXPECT_EQ(set["structuredContent"]["image_folder"], "pictures/2026");
+    { std::ofstream(fs::path(folder) / "plain") << "x"; }
+    EXPECT_NE(Text(Call("set_image_folder", {{"path", "../elsewhere"}})).find("path leaves the files folder"),
+              std::string::npos);
+    EXPECT_NE(Text(Call("set_image_folder", {{"path", "plain"}})).find("is a file"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::path(folder).parent_path() / "elsewhere"));
 }
 
 }  // namespace

@@ -329,6 +329,11 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
     RegisterFlowTools(server);
     RegisterDimensionTools(server);
     RegisterTextTools(server);
+    RegisterImageTools(server, options);
+}
+
+fs::path InsideFilesFolder(const TToolOptions& options, const std::string& relative) {
+    return InsideFolder(options, relative);
 }
 
 }  // namespace Kel::Tool::Mcp

@@ -4,6 +4,7 @@
 // polylines, deletion, an SVG preview, files kept inside one folder, and
 // flowcharts (shapes, links, whole diagrams from text).
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -24,5 +25,10 @@ void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server);
 void RegisterDimensionTools(Kel::Mcp::TLVXMCPServer& server);
 // add_text, add_paragraph and add_rich_text.
 void RegisterTextTools(Kel::Mcp::TLVXMCPServer& server);
+// add_image and set_image_folder.
+void RegisterImageTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& options);
+// A path the model gave, resolved inside the files folder; raises
+// TBadArgument for one that is not there or would leave it.
+std::filesystem::path InsideFilesFolder(const TToolOptions& options, const std::string& relative);
 
 }  // namespace Kel::Tool::Mcp

@@ -11,6 +11,7 @@
 #include "items/shapes/base_bezier.h"
 #include "items/shapes/base_circle.h"
 #include "items/shapes/base_ellipse.h"
+#include "items/shapes/base_image.h"
 #include "items/shapes/base_polygon.h"
 #include "items/shapes/base_rectangle.h"
 #include "items/shapes/base_sector.h"
@@ -36,6 +37,7 @@ using HostCircle = Host<TLVXBaseCircle>;
 using HostEllipse = Host<TLVXBaseEllipse>;
 using HostSector = Host<TLVXBaseSector>;
 using HostBezier = Host<TLVXBaseBezier>;
+using HostImage = Host<F2d::TLVXBaseImage>;
 
 class HostDocument : public Kel::Testing::HostDocumentBase {
 protected:
@@ -48,6 +50,7 @@ protected:
             case TKELItemType::itEllipse: return CreateItem<HostEllipse>();
             case TKELItemType::itSector: return CreateItem<HostSector>();
             case TKELItemType::itBezier: return CreateItem<HostBezier>();
+            case TKELItemType::itImage: return CreateItem<HostImage>();
             default: return nullptr;
         }
     }
