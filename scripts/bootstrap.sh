@@ -26,6 +26,10 @@ packages=(
   libexpat1-dev
   # HTTP load generator of the MCP server's load benchmark (bench/mcp_load.sh)
   wrk
+  # geodata: PROJ for GML systems the engine does not convert (and cs2cs as
+  # the tests' oracle of the built-in ones), gpsbabel as a second GPX reader,
+  # SQLite for MBTiles map tiles
+  libproj-dev proj-bin gpsbabel libsqlite3-dev
 )
 
 # The official MCP SDK client is the oracle of the server's tests; a machine

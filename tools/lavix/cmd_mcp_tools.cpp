@@ -327,6 +327,7 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                         }));
 
     RegisterFlowTools(server);
+    RegisterGeodataTools(server);
 }
 
 }  // namespace Kel::Tool::Mcp

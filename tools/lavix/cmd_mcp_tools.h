@@ -20,5 +20,7 @@ struct TToolOptions {
 void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& options);
 // add_flow, add_link and load_diagram.
 void RegisterFlowTools(Kel::Mcp::TLVXMCPServer& server);
+// load_geodata.
+void RegisterGeodataTools(Kel::Mcp::TLVXMCPServer& server);
 
 }  // namespace Kel::Tool::Mcp
