@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GmlRings,
     ::testing::Values(
         TRingCase{"closing_point_removed", Gml(PosList(kSquare)), {4}},
-        TRingCase{"closing_point_within_1e-8", Gml(PosList("0 0 10 0 10 10 0 10 0.000000005 -0.000000005")), {4}},
+        TRingCase{"closing_point_within_1e_8", Gml(PosList("0 0 10 0 10 10 0 10 0.000000005 -0.000000005")), {4}},
         TRingCase{"triangle_keeps_its_repeat", Gml(PosList("0 0 10 0 0 0")), {3}},
         TRingCase{"open_ring_unchanged", Gml(PosList("0 0 10 0 10 10 0 10")), {4}},
         TRingCase{"polygon_with_hole",

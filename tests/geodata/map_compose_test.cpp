@@ -156,9 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ComposeFromServerFails,
     ::testing::Values(TServerFailure{"not_found", "/missing/{z}/{x}/{y}.png", "HTTP 404"},
                       TServerFailure{"slow", "/slow/{z}/{x}/{y}.png", "tile 14/"},
-                      TServerFailure{"not_a_png", "/broken/{z}/{x}/{y}.png", "is not a PNG"},
-                      TServerFailure{"nobody_listening", "/t/{z}/{x}/{y}.png", "tile 14/"}),
+                      TServerFailure{"not_a_png", "/broken/{z}/{x}/{y}.png", "is not a PNG"}),
     [](const auto& info) { return std::string(info.param.fName); });
+
+TEST(ComposeFromServer, NobodyListeningIsAReason) {
+    Host::THttpTileOptions options;
+    options.fRequestTimeout = std::chrono::seconds(1);
+    try {
+        // Port 1 of the loopback: nothing serves there.
+        Host::ComposeMap({40.4, -3.7, 14, 300, 300}, Host::HttpTileSource("http://127.0.0.1:1/{z}/{x}/{y}.png", options));
+        FAIL();
+    } catch (const Host::EHostMapError& e) {
+        EXPECT_NE(std::string(e.what()).find("tile 14/"), std::string::npos) << e.what();
+    }
+}
 
 TEST(ComposeFromServer, TemplateMustNameTheTile) {
     EXPECT_THROW(Host::HttpTileSource("http://127.0.0.1:1/{z}/{x}.png"), Host::EHostMapError);

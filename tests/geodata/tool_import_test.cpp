@@ -29,7 +29,7 @@ std::string Slurp(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TRun Run(const TempFolder& folder, const std::string& arguments) {
+TRun RunImport(const TempFolder& folder, const std::string& arguments) {
     const fs::path out = folder.Path() / "stdout.txt", err = folder.Path() / "stderr.txt";
     const std::string command = "cd '" + folder.Path().string() + "' && '" LAVIX_TOOL "' import " + arguments + " >'" +
                                 out.string() + "' 2>'" + err.string() + "'";
@@ -43,7 +43,7 @@ TEST(ToolImport, GpxWithAMapFromMBTiles) {
     TempFolder folder("lavix_tool_import_");
     // The walk fits at zoom 16 on A4 around its middle.
     WriteMBTiles(folder.Path() / "madrid.mbtiles", {40.41482, -3.68563, 16, 0, 0}, 5);
-    const TRun run = Run(folder, kExamples + "/retiro_walk.gpx -o walk.json --mbtiles madrid.mbtiles");
+    const TRun run = RunImport(folder, kExamples + "/retiro_walk.gpx -o walk.json --mbtiles madrid.mbtiles");
     ASSERT_EQ(run.fExit, 0) << run.fErr;
     EXPECT_EQ(run.fErr, "");
     EXPECT_NE(run.fOut.find("wrote walk.json: scale 1:"), std::string::npos) << run.fOut;
@@ -59,7 +59,7 @@ TEST(ToolImport, GpxWithAMapFromMBTiles) {
 
 TEST(ToolImport, GmlInLambert93ThroughProj) {
     TempFolder folder("lavix_tool_import_proj_");
-    const TRun run = Run(folder, kExamples + "/parcel_lambert93.gml -o parcel.lvx --no-map");
+    const TRun run = RunImport(folder, kExamples + "/parcel_lambert93.gml -o parcel.lvx --no-map");
     ASSERT_EQ(run.fExit, 0) << run.fErr;
     EXPECT_NE(run.fOut.find("1 items"), std::string::npos) << run.fOut;
     EXPECT_TRUE(fs::exists(folder.Path() / "parcel.lvx"));
@@ -67,7 +67,7 @@ TEST(ToolImport, GmlInLambert93ThroughProj) {
 
 TEST(ToolImport, GmlToSvg) {
     TempFolder folder("lavix_tool_import_svg_");
-    const TRun run = Run(folder, kExamples + "/parcels_etrs89_utm30.gml -o parcels.svg --paper A3");
+    const TRun run = RunImport(folder, kExamples + "/parcels_etrs89_utm30.gml -o parcels.svg --paper A3");
     ASSERT_EQ(run.fExit, 0) << run.fErr;
     EXPECT_NE(run.fOut.find("units m, 3 items"), std::string::npos) << run.fOut;
     EXPECT_NE(Slurp(folder.Path() / "parcels.svg").find("<svg"), std::string::npos);
@@ -76,7 +76,7 @@ TEST(ToolImport, GmlToSvg) {
 TEST(ToolImport, MissingTileIsAWarningAndTheDrawingStillWritten) {
     TileServer server;
     TempFolder folder("lavix_tool_import_404_");
-    const TRun run = Run(folder, kExamples + "/retiro_walk.gpx -o walk.json --tiles '" +
+    const TRun run = RunImport(folder, kExamples + "/retiro_walk.gpx -o walk.json --tiles '" +
                                      server.Url("/missing/{z}/{x}/{y}.png") + "'");
     ASSERT_EQ(run.fExit, 0) << run.fErr;
     EXPECT_NE(run.fErr.find("lavix import: warning: no map: tile 16/"), std::string::npos) << run.fErr;
@@ -97,7 +97,7 @@ TEST_P(ToolImportRefused, WithExitCodeAndMessage) {
     TempFolder folder("lavix_tool_import_bad_");
     std::ofstream(folder.Path() / "broken.gpx") << "<gpx><wpt lat='95' lon='1'/></gpx>";
     std::ofstream(folder.Path() / "track.kml") << "<kml/>";
-    const TRun run = Run(folder, GetParam().fArguments);
+    const TRun run = RunImport(folder, GetParam().fArguments);
     EXPECT_EQ(run.fExit, GetParam().fExit);
     EXPECT_NE(run.fErr.find(GetParam().fMessage), std::string::npos) << run.fErr;
     EXPECT_FALSE(fs::exists(folder.Path() / "out.json"));
