@@ -38,29 +38,6 @@ namespace fs = std::filesystem;
 using Host::TMapRequest;
 using namespace Kel::Testing::Geodata;
 
-struct TPicture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    TRgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-TPicture Decode(const std::vector<std::uint8_t>& png) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    TPicture picture;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr);
-    return picture;
-}
-
 // The colour the picture of a request must show at (px, py): that of the
 // tile under it, computed from the request alone.
 TRgb Expected(const TMapRequest& r, int px, int py) {

@@ -61,6 +61,29 @@ inline std::vector<std::uint8_t> Png(int width, int height, TRgb colour) {
     return out;
 }
 
+struct TPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    TRgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+inline TPicture Decode(const std::vector<std::uint8_t>& png) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    TPicture picture;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return picture;
+    image.format = PNG_FORMAT_RGBA;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr);
+    return picture;
+}
+
 class TempFolder {
 public:
     explicit TempFolder(const std::string& name) : fPath(fs::temp_directory_path() / (name + std::to_string(::getpid()))) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "tile_fixtures.h"
 
@@ -55,6 +56,22 @@ TEST(ToolImport, GpxWithAMapFromMBTiles) {
     for (const auto& entry : fs::directory_iterator(folder.Path()))
         png = png || entry.path().filename().string().starts_with("map_z16_");
     EXPECT_TRUE(png);
+
+    // As SVG the map lies behind the data: rsvg-convert paints it, at 96 dpi
+    // one map pixel per picture pixel.
+    const TRun svg = RunImport(folder, kExamples + "/retiro_walk.gpx -o walk.svg --mbtiles madrid.mbtiles");
+    ASSERT_EQ(svg.fExit, 0) << svg.fErr;
+    const std::string mapFile = svg.fOut.substr(svg.fOut.find("map map_z") + 4, std::string::npos);
+    const std::string render = "cd '" + folder.Path().string() + "' && rsvg-convert walk.svg -o walk.png";
+    ASSERT_EQ(std::system(render.c_str()), 0) << "rsvg-convert (Debian package librsvg2-bin) is needed";
+    const std::string bytes = Slurp(folder.Path() / "walk.png");
+    const TPicture page = Decode({bytes.begin(), bytes.end()});
+    const std::string mapBytes = Slurp(folder.Path() / mapFile.substr(0, mapFile.find('\n')));
+    const TPicture map = Decode({mapBytes.begin(), mapBytes.end()});
+    ASSERT_EQ(page.width, map.width);
+    ASSERT_EQ(page.height, map.height);
+    for (const auto& [x, y] : {std::pair{3, 3}, {map.width - 4, 5}, {7, map.height - 6}, {map.width / 3, map.height - 2}})
+        EXPECT_EQ(page.At(x, y), map.At(x, y)) << x << "," << y;
 }
 
 TEST(ToolImport, GmlInLambert93ThroughProj) {
