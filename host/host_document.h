@@ -188,6 +188,19 @@ public:
     void SetPictureLinkFolder(std::string folder) { fPictureLinkFolder = std::move(folder); }
     const std::string& PictureLinkFolder() const { return fPictureLinkFolder; }
 
+    // -------------------------------------------------------- background maps
+    // Geodata imports get their map from this source of 256-pixel PNG tiles
+    // (z, x, y; host/map_tiles.h): stitched into a PNG in the image folder,
+    // then the import is completed with it. Without a source, or on any
+    // failure, the import is completed without a map (host_maps.cpp).
+    using TMapTiles = std::function<std::vector<std::uint8_t>(int z, int x, int y)>;
+    void SetMapTiles(TMapTiles tiles) { fMapTiles = std::move(tiles); }
+    void ComposeImage(const std::string& latitude, const std::string& longitude, std::int32_t zoom,
+                      std::int32_t widthPx, std::int32_t heightPx) override;
+    // The background layer's picture as an SVG image element covering the
+    // label (width and height in millimetres), or nothing.
+    std::string BackgroundImage(double width, double height) const;
+
 private:
     // An empty item of the kind for a reader: the host's class for a kind it
     // implements, a kept item for any other kind.
@@ -212,6 +225,7 @@ private:
     // take them out again.
     std::vector<Base::TLVXBaseItem*> fCreating;
     std::string fPictureLinkFolder;
+    TMapTiles fMapTiles;
 };
 
 }  // namespace Kel::Host

@@ -41,6 +41,17 @@ private:
 
 }  // namespace
 
+std::string THostLabel::BackgroundImage(double width, double height) const {
+    const std::int32_t index = BackLayerIndex();
+    if (index < 1) return {};
+    const Base::TLVXLayer* layer = GetLayer(index);
+    // The picture file lies in the image folder, named as the layer keeps it;
+    // an SVG written there finds it by that name.
+    if (!layer->HasOption(TKELayerOp::lopExportBack) || layer->GetFileImg().empty()) return {};
+    return "<image href=\"" + TExSVG::ScapeText(layer->GetFileImg()) + "\" x=\"0\" y=\"0\" width=\"" + Number(width) +
+           "\" height=\"" + Number(height) + "\" preserveAspectRatio=\"none\"/>\n";
+}
+
 std::string THostLabel::RenderSVG() {
     LoadPictures(*this);
     TSvgCanvas canvas;
@@ -92,6 +103,7 @@ std::string THostLabel::RenderSVG() {
            Number(height) + "mm\" viewBox=\"" + Number(left) + " " + Number(top) + " " + Number(width) + " " +
            Number(height) + "\">\n";
     if (!Measure().fLabelName.empty()) svg += "<title>" + TExSVG::ScapeText(Measure().fLabelName) + "</title>\n";
+    svg += BackgroundImage(width, height);
     if (!canvas.defs.empty()) {
         svg += "<defs>\n";
         for (const auto& d : canvas.defs) svg += d + "\n";

@@ -31,6 +31,10 @@ packages=(
   # text widths oracle of the text items' tests (pango-view) and the peer of
   # the paragraph layout benchmark (libpango, linked by that benchmark only)
   pango1.0-tools libpango1.0-dev
+  # geodata: PROJ for GML systems the engine does not convert (and cs2cs as
+  # the tests' oracle of the built-in ones), gpsbabel as a second GPX reader,
+  # SQLite for MBTiles map tiles
+  libproj-dev proj-bin gpsbabel libsqlite3-dev
 )
 
 # The official MCP SDK client is the oracle of the server's tests; a machine

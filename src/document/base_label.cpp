@@ -346,9 +346,6 @@ void TLVXBaseLabel::TerminarThread() { fIntersections.Stop(3000); }
 void TLVXBaseLabel::RemoveElementFromIntersections(std::int32_t number) { fIntersections.Remove(number); }
 void TLVXBaseLabel::EmptyIntersect() { fIntersections.Empty(); }
 
-void TLVXBaseLabel::ComposeImage() {
-    throw EKELError("Background maps are not supported by this host");
-}
 
 // ---------------------------------------------------------------- undo/redo
 

@@ -26,6 +26,7 @@
 #include "core/units.h"
 #include "diagrams/diagram_model.h"
 #include "document/intersections.h"
+#include "document/mapping.h"
 #include "document/observer.h"
 
 namespace Kel::Persistence {
@@ -298,7 +299,13 @@ public:
     virtual bool LoadFromFile(const std::string& fileName) = 0;
     virtual bool SaveToFile(const std::string& fileName, Types::TKELExt format) = 0;
     virtual void SetPrinterIndex(std::int32_t index) = 0;
-    virtual void ComposeImage();
+    // Composes the background map of a geodata import: latitude and
+    // longitude of the centre as invariant decimal text, the web-map zoom and
+    // the picture size in pixels. A host that has maps overrides it and ends
+    // every call, now or later, with exactly one GMLMapImageReady or
+    // GMLMapImageFailed; the engine's own raises EKELNotAvailable.
+    virtual void ComposeImage(const std::string& latitude, const std::string& longitude, std::int32_t zoom,
+                              std::int32_t widthPx, std::int32_t heightPx);
 
     // ---------------------------------------------------- creation operations
     // One per item kind. Each creates the host's item of that kind on the
@@ -397,6 +404,19 @@ public:
     std::vector<std::unique_ptr<TLVXLayer>>& LayerList() { return fLayers; }
     std::int32_t fMaxID = 1;
 
+    // -------------------------------------------------------- background maps
+    TLVXMapping& Mapping() const { return *fMapping; }
+    void SetMapping(const TLVXMapping* value);
+    // The state of the geodata import whose map is being composed.
+    TKELMapComposition& MapComposition() { return fMapComposition; }
+    bool IsComposingMap() const { return fMapComposition.fComposing; }
+    // The host's completion of ComposeImage: the picture file it composed,
+    // or why there is none. Either one finishes the import (its update
+    // bracket ends); outside a composition both do nothing.
+    void GMLMapImageReady(const std::string& imageFile);
+    void GMLMapImageFailed(const std::string& reason);
+    TKELGMLCoordinateTransform fOnGMLCoordinateTransform;
+
 protected:
     // Host classes derive from the document; the constructor creates the base
     // layer, the base dimension style and every owned page object.
@@ -475,6 +495,9 @@ private:
     Types::TKELAngle fAngle = Types::TKELAngle::ag0;
     bool fDestroying = false;
     bool fLoading = false;
+    std::unique_ptr<TLVXMapping> fMapping = std::make_unique<TLVXMapping>(this);
+    TKELMapComposition fMapComposition;
+    void FinishMapComposition();
 
 public:
     TKEChangeValue fChangeVal;  // payload of chEditInspect

@@ -330,6 +330,7 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
     RegisterDimensionTools(server);
     RegisterTextTools(server);
     RegisterImageTools(server, options);
+    RegisterGeodataTools(server);
 }
 
 fs::path InsideFilesFolder(const TToolOptions& options, const std::string& relative) {

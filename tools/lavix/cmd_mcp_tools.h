@@ -30,5 +30,7 @@ void RegisterImageTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& opt
 // A path the model gave, resolved inside the files folder; raises
 // TBadArgument for one that is not there or would leave it.
 std::filesystem::path InsideFilesFolder(const TToolOptions& options, const std::string& relative);
+// load_geodata.
+void RegisterGeodataTools(Kel::Mcp::TLVXMCPServer& server);
 
 }  // namespace Kel::Tool::Mcp

@@ -1,0 +1,1 @@
+<a srsName='CRS:84'><posList srsDimension='3'>1 2 3 4 5 6 7 8 9 1 2 3</posList><posList dimension='2'>0 0 1 0 1 1</posList></a>

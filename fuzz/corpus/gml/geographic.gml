@@ -1,0 +1,1 @@
+<a srsName='EPSG:4326'><posList>40 -3 40.1 -3 40.1 -3.1</posList></a><b srsName='EPSG:3857'/>

@@ -1,0 +1,1 @@
+<a srsName='urn:ogc:def:crs:EPSG::32756'><posList>334786 6252080 334900 6252080 334900 6252200</posList></a>

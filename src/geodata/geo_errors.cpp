@@ -1,0 +1,7 @@
+#include "geodata/geo_errors.h"
+
+namespace Kel::Geodata {
+
+EKELConvertError::~EKELConvertError() = default;
+
+}  // namespace Kel::Geodata
