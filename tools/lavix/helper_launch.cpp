@@ -23,7 +23,7 @@ constexpr HelperCommand kHelperCommands[] = {
     {"diagram", "parse Mermaid or PlantUML text (model as JSON) or render it as a drawing"},
     {"mcp", "serve a drawing to AI clients over MCP (mcp serve)"},
     {"render", "render a drawing as an SVG document"},
-    {"import", "import GPX or GML geodata onto a drawing, with its background map"},
+    {"import", "start a scaled drawing from a GPX or GML file, with a map behind it"},
 };
 
 // Relative to the tool's own file, wherever it was built or installed; never
