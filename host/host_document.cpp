@@ -3,6 +3,7 @@
 #include "host/host_document.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string>
 
@@ -60,6 +61,14 @@ constexpr TKindMaker kKindMakers[] = {
     {TKELItemType::itRichText, MakeEmpty<THostRichText>},
     {TKELItemType::itImage, MakeEmpty<THostImage>},
 };
+
+// Whether the host has a class for each kind, by ordinal: asked for every
+// item on every binary save, so a table rather than a search or a cast.
+constexpr auto kHasMaker = [] {
+    std::array<bool, kLastKind + 1> has{};
+    for (const auto& maker : kKindMakers) has[static_cast<std::size_t>(maker.kind)] = true;
+    return has;
+}();
 
 const TKindMaker* MakerOf(TKELItemType kind) {
     for (const auto& maker : kKindMakers)
@@ -167,7 +176,11 @@ std::unique_ptr<THostLabel> THostLabel::Open(const std::string& path) {
 
 bool THostLabel::IsKindAvailable(TKELItemType kind) { return MakerOf(kind) != nullptr; }
 
-bool THostLabel::IsKept(const TLVXBaseItem& item) { return dynamic_cast<const Base::TLVXKeptItem*>(&item) != nullptr; }
+// Only a kind without a host class is ever read as a kept item.
+bool THostLabel::IsKept(const TLVXBaseItem& item) {
+    const auto kind = static_cast<std::size_t>(item.GetItemType());
+    return kind >= kHasMaker.size() || !kHasMaker[kind];
+}
 
 TLVXBaseItem* THostLabel::NewItemForReading(std::int32_t kind) {
     if (kind <= 0 || kind > kLastKind) throw EHostFormatError("unknown item kind " + std::to_string(kind));

@@ -39,16 +39,24 @@
 #include <lavix/items/barcodes/pdf417_item.h>
 #include <lavix/items/barcodes/qrcode/qr_encoder.h>
 #include <lavix/items/barcodes/qrcode_item.h>
+#include <lavix/geodata/geo_import.h>
 #include <lavix/items/flow/base_flow.h>
+#include <lavix/items/lines/base_arc.h>
+#include <lavix/items/lines/base_arrow_line.h>
+#include <lavix/items/lines/base_dim.h>
 #include <lavix/items/lines/base_line.h>
 #include <lavix/items/lines/base_polyline.h>
 #include <lavix/items/links/base_link.h>
 #include <lavix/items/shapes/base_bezier.h>
 #include <lavix/items/shapes/base_circle.h>
 #include <lavix/items/shapes/base_ellipse.h>
+#include <lavix/items/shapes/base_image.h>
 #include <lavix/items/shapes/base_polygon.h>
 #include <lavix/items/shapes/base_rectangle.h>
 #include <lavix/items/shapes/base_sector.h>
+#include <lavix/items/text/base_para.h>
+#include <lavix/items/text/base_rich_text.h>
+#include <lavix/items/text/base_text.h>
 #include <lavix/json/json.h>
 #include <lavix/json/json_reader.h>
 #include <lavix/mcp/ai_client.h>
@@ -89,6 +97,13 @@ using BarcodeItem = Kel::Base::TLVXBaseBarcode;
 using QRCodeItem = Kel::Base::TLVXBaseQRCode;
 using PDF417Item = Kel::Base::TLVXBasePDF417;
 using DataMatrixItem = Kel::Base::TLVXBaseDataMatrix;
+using ArcItem = Kel::Line::TLVXBaseArc;
+using ArrowLineItem = Kel::Line::TLVXBaseArrowLine;
+using DimensionItem = Kel::Line::TLVXBaseDim;
+using TextItem = Kel::Text::TLVXBaseText;
+using ParagraphItem = Kel::Text::TLVXBasePara;
+using RichTextItem = Kel::Text::TLVXBaseRichText;
+using ImageItem = Kel::F2d::TLVXBaseImage;
 
 // Formats and their values.
 using JsonObject = Kel::Json::TJsonObject;
