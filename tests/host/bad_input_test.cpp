@@ -51,7 +51,7 @@ TEST(HostBadJson, EveryCaseIsRefusedWithAClearMessage) {
         {"kind as text", WithItems(R"({"Type":"Line"})"), "Type is not a whole number"},
         {"unknown kind", WithItems(R"({"Type":99})"), "no item kind"},
         {"kind zero", WithItems(R"({"Type":0})"), "no item kind"},
-        {"kind not in this build, damaged common keys", WithItems(R"({"Type":10,"Options":true})"),
+        {"kind not in this build, damaged common keys", WithItems(R"({"Type":19,"Options":true})"),
          "Options is not an object"},
         {"points not an array", WithItems(R"({"Type":2,"Points":5})"), "Points is not an array"},
         {"point not an object", WithItems(R"({"Type":2,"Points":[7]})"), "Points[0] is not an object"},

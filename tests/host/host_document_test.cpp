@@ -113,7 +113,7 @@ TEST(HostFormats, FailedLoadKeepsTheOpenDrawing) {
     // The damage is in the last item, after the document part has read well.
     auto damaged = nlohmann::ordered_json::parse(good);
     // A kind this build only keeps, with its kept bytes damaged.
-    damaged["Items"].back()["Type"] = 10;
+    damaged["Items"].back()["Type"] = static_cast<int>(Kel::Types::TKELItemType::itTable);
     damaged["Items"].back()["KeptRecord"] = "@@@";
     const std::string lateDamage = damaged.dump();
     auto binary = doc->ToBinary();

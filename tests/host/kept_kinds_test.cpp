@@ -369,11 +369,12 @@ TEST(HostKeptKinds, DamagedJsonItemsAreRefusedClearly) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"own bytes that are no Base64", withItem(R"({"Type":10,"KeptRecord":"@@@"})"), "KeptRecord"},
-        {"own bytes as a number", withItem(R"({"Type":10,"KeptRecord":5})"), "KeptRecord is not a text"},
-        {"points of a kept kind not an array", withItem(R"({"Type":10,"Points":5})"), "Points is not an array"},
-        {"negative pen of a kept kind", withItem(R"({"Type":26,"PenWidth":-1})"), "PenWidth"},
-        {"absurd number among its own keys", withItem(R"({"Type":11,"Width":1e300})"), "absurd number"},
+        // Kinds no one builds yet: table (19), polytext (20), rank (21).
+        {"own bytes that are no Base64", withItem(R"({"Type":19,"KeptRecord":"@@@"})"), "KeptRecord"},
+        {"own bytes as a number", withItem(R"({"Type":19,"KeptRecord":5})"), "KeptRecord is not a text"},
+        {"points of a kept kind not an array", withItem(R"({"Type":19,"Points":5})"), "Points is not an array"},
+        {"negative pen of a kept kind", withItem(R"({"Type":21,"PenWidth":-1})"), "PenWidth"},
+        {"absurd number among its own keys", withItem(R"({"Type":20,"Width":1e300})"), "absurd number"},
         {"repetition of no print", R"({"PrintInfo":{"Repetition":0}})", "Repetition"},
         {"unknown printer orientation", R"({"PrintInfo":{"PrinterOrientation":2}})", "PrinterOrientation"},
         {"negative label count", R"({"PrintInfo":{"NumLabels":-1}})", "NumLabels"},
