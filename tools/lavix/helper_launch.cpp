@@ -24,6 +24,9 @@ constexpr HelperCommand kHelperCommands[] = {
     {"mcp", "serve a drawing to AI clients over MCP (mcp serve)"},
     {"render", "render a drawing as an SVG document"},
     {"import", "start a scaled drawing from a GPX or GML file, with a map behind it"},
+    {"convert", "convert a drawing between JSON and binary"},
+    {"info", "summarise a drawing file as JSON"},
+    {"new", "write an empty drawing (JSON or binary)"},
 };
 
 // Relative to the tool's own file, wherever it was built or installed; never
