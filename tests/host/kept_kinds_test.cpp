@@ -44,7 +44,7 @@ std::vector<KeptCase> KeptCases() {
          R"({"Text":"Grüße, 世界","Font":{"Name":"DejaVu Sans","Size":12.5,"Bold":true},"Align":2})", {}},
         {"polytext", TKELItemType::itPolyText, 2, R"({"Text":"first line\nsecond \"line\"","Width":40.25,"Spacing":[1,1.5]})",
          {}},
-        {"rank with its own bytes", TKELItemType::itRank, 3, R"({"Terminators":[1,0]})", {1, 2, 3, 0, 0xFF, 0x80, 7}},
+        {"table with its own bytes", TKELItemType::itTable, 3, R"({"Terminators":[1,0]})", {1, 2, 3, 0, 0xFF, 0x80, 7}},
         {"level with ten points", TKELItemType::itLevel, 10, R"({"Style":0,"Text":"<> mm","Lines":[[1,2],[3,null]]})", {}},
         {"nutrition score, fill keys and all", TKELItemType::itNutriScore, 2,
          R"({"Filled":true,"FillColor":{"R":200,"G":200,"B":200,"A":128},"FileName":"logo.png","Embedded":true,"Data":"iVBORw0KGgo="})",
