@@ -198,7 +198,8 @@ TEST(HostKeptKinds, SvgLeavesThemOut) {
 }
 
 TEST(HostKeptKinds, DeletingOneAndUndoingBringsItBackWhole) {
-    for (const auto kind : {TKELItemType::itRank, TKELItemType::itNutriScore, TKELItemType::itTable}) {
+    // Kinds that appear once among the cases, so that each is found again.
+    for (const auto kind : {TKELItemType::itRank, TKELItemType::itPolyText, TKELItemType::itLevel}) {
         SCOPED_TRACE(Utils::NameItem(kind));
         THostLabel doc;
         doc.ReadJsonText(Drawing(KeptCases()));
@@ -236,7 +237,7 @@ TEST(HostKeptKinds, CopyingOneIsRefusedAndCopiesNothing) {
 // stream's end is the record's end. Anywhere else its end cannot be found.
 TEST(HostKeptKinds, StreamsKeepOnlyTheirLastRecord) {
     THostLabel doc;
-    doc.ReadJsonText(Drawing({KeptCases()[2]}));  // line, arc (own bytes), rectangle
+    doc.ReadJsonText(Drawing({KeptCases()[2]}));  // line, table (own bytes), rectangle
     auto stream = [&](std::initializer_list<std::int32_t> order) {
         Persistence::TKELWriter w;
         w.WriteInt64(static_cast<std::int64_t>(order.size()));
@@ -247,7 +248,7 @@ TEST(HostKeptKinds, StreamsKeepOnlyTheirLastRecord) {
     target.SetClipboard(stream({1, 2}));
     target.PasteSelection();
     ASSERT_EQ(target.GetItemsCount(), 2);
-    auto* pasted = KeptOf(target, TKELItemType::itRank);
+    auto* pasted = KeptOf(target, KeptCases()[2].kind);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->OwnRecord(), KeptCases()[2].record);
 
