@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Two neighbouring parcels, the second with a courtyard, in ETRS89 / UTM zone 30N. -->
-<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:cp="urn:x-inspire:specification:cadastralparcel">
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:cp="http://inspire.ec.europa.eu/schemas/cp/4.0">
   <gml:featureMember>
     <cp:CadastralParcel gml:id="parcel.1">
       <cp:geometry>
