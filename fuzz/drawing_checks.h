@@ -2,7 +2,8 @@
 
 // What the drawing loaders' fuzz targets require of every input that loads:
 // the binary records it writes read back to the very same records, and the
-// drawing renders.
+// drawing either renders or is refused with EKELError (a picture item may
+// name a file that is not there, or no image folder at all).
 
 #include <cstdlib>
 
@@ -15,7 +16,10 @@ inline void CheckLoadedDrawing(Kel::Host::THostLabel& doc) {
     Kel::Host::THostLabel again;
     again.ReadBinary(bytes);
     if (again.ToBinary() != bytes) std::abort();
-    (void)doc.RenderSVG();
+    try {
+        (void)doc.RenderSVG();
+    } catch (const Kel::EKELError&) {
+    }
 }
 
 }  // namespace Kel::Fuzz

@@ -335,6 +335,10 @@ TEST(RichMarkup, RepairsMarkupAndLeavesGoodMarkupAlone) {
     EXPECT_EQ(Text::NormalizeRichText("<B><I>a</B>"), "<B><I>a</I></B>");
     // Closing after a bare "<" would turn it and the closing tags into one tag.
     EXPECT_EQ(Text::NormalizeRichText("<B>a < b"), "<B>a < b");
+    // A stray closing tag between "\n" and "\r" keeps them two line breaks.
+    EXPECT_EQ(Text::NormalizeRichText("a\n</I>\rb"), "a\n</I>\rb");
+    EXPECT_EQ(Text::NormalizeRichText("a\n</I>\nb"), "a\n\nb");
+    EXPECT_EQ(Text::PlainTextOf(Parse(Text::NormalizeRichText("a\n</I>\rb")).segments), "a\n\nb");
 }
 
 TEST(RichMarkup, MapsCaretPositions) {

@@ -178,6 +178,12 @@ void ParseRichTextInto(std::string_view text, const TRichTextFormat& base, TKELH
     TParser(formats, segments, base, align).Run(text, ignoreLineBreaks);
 }
 
+namespace {
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
 std::string NormalizeRichText(std::string_view text) {
     const auto closes = NextCloses(text);
     std::string out;
@@ -198,7 +204,14 @@ std::string NormalizeRichText(std::string_view text) {
             ++counts[tag];
         } else if (tag.size() > 1 && tag[0] == '/' && IsPushTag(std::string_view(tag).substr(1))) {
             const std::string name = tag.substr(1);
-            if (counts[name] == 0) continue;  // closes nothing
+            if (counts[name] == 0) {
+                // A tag that closes nothing goes, unless it stands between
+                // two line breaks that would then read as one "\r\n" pair.
+                const bool splitsBreaks = !out.empty() && i < text.size() && IsLineBreak(out.back()) &&
+                                          IsLineBreak(text[i]) && text[i] != out.back();
+                if (splitsBreaks) out.append(original);
+                continue;
+            }
             while (open.back() != name) {
                 out += "</" + open.back() + ">";
                 --counts[open.back()];
