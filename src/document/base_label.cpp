@@ -17,6 +17,7 @@
 #include "document/print_info.h"
 #include "document/page_objects.h"
 #include "editing/commands.h"
+#include "editing/item_index.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Base {
@@ -25,7 +26,7 @@ using Types::TKEChange;
 using Types::TKELClear;
 using Types::TLavixState;
 
-TLVXBaseLabel::TLVXBaseLabel() {
+TLVXBaseLabel::TLVXBaseLabel() : fItemIndex(std::make_unique<TItemIndex>()) {
     fPrintInfo = std::make_unique<TLVXBasePrintInfo>(this);
     fData = std::make_unique<TLVXData>(this);
     fMeasure = std::make_unique<TLVXMeasure>(this);
@@ -61,6 +62,7 @@ void TLVXBaseLabel::Clear(Types::TKELClears what, bool paint) {
         for (auto* item : fLinks) item->SetState(Types::TKELItemState::isNormal);
         fSelection.clear();
         fLinks.clear();
+        fSelPoint.clear();
         if (!fDestroying) ChangeValue(TKEChange::chClearSelect);
     }
     if (any({TKELClear::cleAll, TKELClear::cleItems})) {
@@ -68,6 +70,7 @@ void TLVXBaseLabel::Clear(Types::TKELClears what, bool paint) {
         fMaxID = 1;
         fCalcs.clear();
         fLinks.clear();
+        fItemIndex->Clear();
         fItems.clear();
     }
     if (any({TKELClear::cleAll, TKELClear::clePreview})) fPreview.clear();
@@ -118,6 +121,7 @@ void TLVXBaseLabel::RegisterItem(std::unique_ptr<TLVXBaseItem> item, bool previe
         return;
     }
     fItems.push_back(std::move(item));
+    fItemIndex->Add(raw);
     fModified = true;
     TLVXCreateCmd::AddCommand(raw);
 }
@@ -131,6 +135,7 @@ void TLVXBaseLabel::FreeItem(TLVXBaseItem* item) {
     std::erase(fSelection, item);
     std::erase(fLinks, item);
     std::erase(fCalcs, item);
+    fItemIndex->Remove(item);
     std::erase_if(fItems, [item](const auto& owned) { return owned.get() == item; });
 }
 
@@ -272,6 +277,7 @@ void TLVXBaseLabel::ClearSelection(bool notify) {
     for (auto* link : fLinks) link->SetState(Types::TKELItemState::isNormal);
     fSelection.clear();
     fLinks.clear();
+    fSelPoint.clear();
     if (notify) ChangeValue(TKEChange::chClearSelect);
 }
 
@@ -282,6 +288,7 @@ void TLVXBaseLabel::SendToBack() {
     TUpdateBracket update(*this);
     const auto index = IndexOfItem(fSelection.front());
     if (index > 0) std::rotate(fItems.begin(), fItems.begin() + index, fItems.begin() + index + 1);
+    fItemIndex->OrderChanged();
     ChangeState(TLavixState::lsUpdate, nullptr);
 }
 
@@ -290,6 +297,7 @@ void TLVXBaseLabel::BringToFront() {
     TUpdateBracket update(*this);
     const auto index = IndexOfItem(fSelection.front());
     if (index >= 0) std::rotate(fItems.begin() + index, fItems.begin() + index + 1, fItems.end());
+    fItemIndex->OrderChanged();
     ChangeState(TLavixState::lsUpdate, nullptr);
 }
 
