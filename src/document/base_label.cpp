@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "core/errors.h"
 #include "core/text_compare.h"
@@ -389,16 +390,27 @@ void TLVXBaseLabel::RunGroup(bool undo) {
     if (stack.empty()) return;
     const std::int32_t group = stack.back()->UndRedID();
     TUndoGroupBracket replay(*this, group);
+    std::unordered_set<std::int32_t> moved;
     while (!stack.empty() && stack.back()->UndRedID() == group) {
         std::unique_ptr<TLVXCmd> command = std::move(stack.back());
         stack.pop_back();
         undo ? command->Undo() : command->Redo();
         const auto kind = command->Kind();
         if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
-            if (IndexOfItem(command->Receiver()) >= 0) command->Receiver()->UpdateBounds();
+            if (IndexOfItem(command->Receiver()) >= 0) {
+                command->Receiver()->UpdateBounds();
+                moved.insert(command->Receiver()->GetInID());
+            }
             replay.RebuildHandles();
         }
     }
+    // Links follow the shapes they join, also back and forth in the history:
+    // their paths are derived, never recorded.
+    if (moved.empty()) return;
+    for (const auto& owned : fItems)
+        if (const auto* ends = dynamic_cast<const IKELLinkEnds*>(owned.get());
+            ends && (moved.contains(ends->GetFromID()) || moved.contains(ends->GetToID())))
+            owned->CalcValues(2);
 }
 
 void TLVXBaseLabel::EndUndoGroup(bool rebuildHandles) {

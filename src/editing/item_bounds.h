@@ -19,7 +19,8 @@ class TLVXBaseItem;
 class LAVIX_API TItemBounds : public Types::TKELRect {
 public:
     explicit TItemBounds(TLVXBaseItem* item) : fItem(item) {}
-    TItemBounds(const TItemBounds&) = delete;
+    // A copy (`auto b = fBoundsRect;`) reports to the same item, harmlessly.
+    TItemBounds(const TItemBounds&) = default;
     TItemBounds& operator=(const TItemBounds& other) { return *this = static_cast<const Types::TKELRect&>(other); }
     TItemBounds& operator=(const Types::TKELRect& rect);
 

@@ -12,6 +12,7 @@
 #include "document/messages/messages.h"
 #include "editing/commands.h"
 #include "editing/inspector_values.h"
+#include "editing/layer_command.h"
 #include "editing/json_utils.h"
 
 namespace Kel::Base {
@@ -138,8 +139,7 @@ bool TLVXBaseItem::UpdateProp(Types::TKELInsProp /*prop*/, std::int32_t kind, st
             if (pos != InsProp::kLayer) return false;
             const auto index = Utils::InspectorInteger(value, TLVXMsg::GetDialogsValue("Layer"), 0,
                                                        fOwner->GetLayersCount() - 1);
-            SetLayer(fOwner->GetLayer(static_cast<std::int32_t>(index) + 1));
-            StateUpdate();
+            TLVXLayerCmd::SetLayer(this, fOwner->GetLayer(static_cast<std::int32_t>(index) + 1));
             return true;
         }
         case Ord(B::iyBorder):
