@@ -191,8 +191,13 @@ bool TLVXBaseItem::UpdateProp(Types::TKELInsProp /*prop*/, std::int32_t kind, st
             const std::int64_t target = Utils::SetValue(length(isX ? "CenterX" : "CenterY", -kMax), units);
             const auto& b = fBoundsRect;
             const std::int64_t now = isX ? b.Left + (b.Right - b.Left) / 2 : b.Top + (b.Bottom - b.Top) / 2;
-            if (target != now)
-                BaseMove(isX ? target - now : 0, isX ? 0 : target - now, 0, 0, Types::TKELMoveOpt::moAll, true);
+            if (target == now) return true;
+            // Recorded under the property's number, so that an edit of the
+            // other coordinate is a step of its own.
+            TLVXElePosCmd::AddCommand(this, static_cast<std::uint16_t>(pos));
+            for (auto& p : fPoints) p.BaseMove(isX ? target - now : 0, isX ? 0 : target - now);
+            UpdateBounds();
+            StateUpdate();
             return true;
         }
         case Ord(B::iyRadio): {
@@ -208,7 +213,7 @@ bool TLVXBaseItem::UpdateProp(Types::TKELInsProp /*prop*/, std::int32_t kind, st
             const std::int64_t rx = ellipse && pos == InsProp::kRadiusY ? b.GetWidth() / 2 : r;
             const std::int64_t ry = ellipse && pos == InsProp::kRadiusX ? b.GetHeight() / 2 : r;
             // The box around the centre: one recorded position for both corners.
-            TLVXElePosCmd::AddCommand(this);
+            TLVXElePosCmd::AddCommand(this, static_cast<std::uint16_t>(pos));
             fPoints[0] = Types::TKELPto(cx - rx, cy - ry);
             fPoints[1] = Types::TKELPto(cx + rx, cy + ry);
             UpdateBounds();

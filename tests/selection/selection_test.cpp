@@ -89,6 +89,7 @@ TEST(SearchSelection, PressesToggleAndClear) {
     TLVXBaseItem* a = doc.NewRectangle(0, 0, 10'000, 10'000);
     TLVXBaseItem* b = doc.NewRectangle(20'000, 0, 10'000, 10'000);
     ChangeLog log(doc, Types::TKEDestUpdate::duEditor);
+    log.changes.clear();  // an editor hears the label's definition when it attaches
 
     EXPECT_FALSE(doc.SearchSelection(90'000, 90'000, 100, false, false));
     EXPECT_TRUE(log.changes.empty()) << "a press on empty paper with nothing selected changes nothing";
