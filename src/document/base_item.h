@@ -23,9 +23,13 @@
 #include "core/refs.h"
 #include "document/interfaces.h"
 #include "document/intersections.h"
+#include "editing/inspector_types.h"
+#include "editing/item_bounds.h"
+#include "editing/selection_types.h"
 
 namespace Kel::Json {
 class TJsonObject;
+class TJsonArray;
 }
 namespace Kel::Persistence {
 class TKELWriter;
@@ -138,6 +142,30 @@ public:
     // The item's geometry as the intersection worker needs it.
     virtual TItemGeometry Geometry() const;
 
+    // Clamping of a proposed move or resize so that the item stays on the
+    // label; each may only reduce the displacement. BoundsMove takes paper
+    // millimetres, CheckBaseBoundsMove base units.
+    virtual void BoundsMove(double& dx, double& dy) const;
+    virtual void CheckBaseBoundsMove(std::int64_t& dx, std::int64_t& dy, Types::TKELMoveOpt option) const;
+
+    // The selection handles of the item, appended in order; `single` when it
+    // is the only selected item. The base follows the table of kinds
+    // (points, vertices, centre and radii, the eight sizing handles).
+    virtual void FillHandles(std::vector<Types::TKESelectionValue>& handles, bool single) const;
+
+    // Property inspector. CheckProp removes the groups the kind does not
+    // have; JsonInspector appends the rows of the asked groups not yet in
+    // the array; UpdateProp applies one edited value through the undoable
+    // setters and answers false when the kind has no such property (a value
+    // out of its limits raises EKELError and changes nothing). The base
+    // serves the identifier, layer, point and border groups; a kind narrows
+    // the sets, adds its groups first and leaves the rest to its parent.
+    virtual void CheckProp(Types::TKELInsTypesBase& base, Types::TKELInsTypes& props) const;
+    virtual void JsonInspector(Types::TKELInsTypesBase base, Types::TKELInsTypes props,
+                               Json::TJsonArray& rows) const;
+    virtual bool UpdateProp(Types::TKELInsProp prop, std::int32_t kind, std::int32_t type, std::int32_t pos,
+                            const Json::TJsonObject& value);
+
     // Binary record: the kind (Int32), the common fields, then the kind's own.
     virtual void WriteData(Persistence::TKELWriter& writer) const;
     // Reads what follows the kind.
@@ -196,7 +224,7 @@ protected:
     std::int32_t fPenWidth = 100;
     std::vector<Types::TKELPto> fPoints;
     Types::TKELAngle fAngle = Types::TKELAngle::ag0;
-    Types::TKELRect fBoundsRect;
+    TItemBounds fBoundsRect{this};
     Types::TKELRect fCheckRect;
     bool fChanged = false;
     Types::TKELItemState fState = Types::TKELItemState::isNormal;

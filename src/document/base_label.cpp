@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "core/errors.h"
 #include "core/text_compare.h"
@@ -17,6 +18,7 @@
 #include "document/print_info.h"
 #include "document/page_objects.h"
 #include "editing/commands.h"
+#include "editing/item_index.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Base {
@@ -25,7 +27,7 @@ using Types::TKEChange;
 using Types::TKELClear;
 using Types::TLavixState;
 
-TLVXBaseLabel::TLVXBaseLabel() {
+TLVXBaseLabel::TLVXBaseLabel() : fItemIndex(std::make_unique<TItemIndex>()) {
     fPrintInfo = std::make_unique<TLVXBasePrintInfo>(this);
     fData = std::make_unique<TLVXData>(this);
     fMeasure = std::make_unique<TLVXMeasure>(this);
@@ -61,6 +63,7 @@ void TLVXBaseLabel::Clear(Types::TKELClears what, bool paint) {
         for (auto* item : fLinks) item->SetState(Types::TKELItemState::isNormal);
         fSelection.clear();
         fLinks.clear();
+        fSelPoint.clear();
         if (!fDestroying) ChangeValue(TKEChange::chClearSelect);
     }
     if (any({TKELClear::cleAll, TKELClear::cleItems})) {
@@ -68,6 +71,7 @@ void TLVXBaseLabel::Clear(Types::TKELClears what, bool paint) {
         fMaxID = 1;
         fCalcs.clear();
         fLinks.clear();
+        fItemIndex->Clear();
         fItems.clear();
     }
     if (any({TKELClear::cleAll, TKELClear::clePreview})) fPreview.clear();
@@ -118,6 +122,7 @@ void TLVXBaseLabel::RegisterItem(std::unique_ptr<TLVXBaseItem> item, bool previe
         return;
     }
     fItems.push_back(std::move(item));
+    fItemIndex->Add(raw);
     fModified = true;
     TLVXCreateCmd::AddCommand(raw);
 }
@@ -131,6 +136,7 @@ void TLVXBaseLabel::FreeItem(TLVXBaseItem* item) {
     std::erase(fSelection, item);
     std::erase(fLinks, item);
     std::erase(fCalcs, item);
+    fItemIndex->Remove(item);
     std::erase_if(fItems, [item](const auto& owned) { return owned.get() == item; });
 }
 
@@ -272,6 +278,7 @@ void TLVXBaseLabel::ClearSelection(bool notify) {
     for (auto* link : fLinks) link->SetState(Types::TKELItemState::isNormal);
     fSelection.clear();
     fLinks.clear();
+    fSelPoint.clear();
     if (notify) ChangeValue(TKEChange::chClearSelect);
 }
 
@@ -282,6 +289,7 @@ void TLVXBaseLabel::SendToBack() {
     TUpdateBracket update(*this);
     const auto index = IndexOfItem(fSelection.front());
     if (index > 0) std::rotate(fItems.begin(), fItems.begin() + index, fItems.begin() + index + 1);
+    fItemIndex->OrderChanged();
     ChangeState(TLavixState::lsUpdate, nullptr);
 }
 
@@ -290,6 +298,7 @@ void TLVXBaseLabel::BringToFront() {
     TUpdateBracket update(*this);
     const auto index = IndexOfItem(fSelection.front());
     if (index >= 0) std::rotate(fItems.begin() + index, fItems.begin() + index + 1, fItems.end());
+    fItemIndex->OrderChanged();
     ChangeState(TLavixState::lsUpdate, nullptr);
 }
 
@@ -378,16 +387,27 @@ void TLVXBaseLabel::RunGroup(bool undo) {
     if (stack.empty()) return;
     const std::int32_t group = stack.back()->UndRedID();
     TUndoGroupBracket replay(*this, group);
+    std::unordered_set<std::int32_t> moved;
     while (!stack.empty() && stack.back()->UndRedID() == group) {
         std::unique_ptr<TLVXCmd> command = std::move(stack.back());
         stack.pop_back();
         undo ? command->Undo() : command->Redo();
         const auto kind = command->Kind();
         if (kind == 1 || kind == 7 || kind == 8 || kind == 9) {
-            if (IndexOfItem(command->Receiver()) >= 0) command->Receiver()->UpdateBounds();
+            if (IndexOfItem(command->Receiver()) >= 0) {
+                command->Receiver()->UpdateBounds();
+                moved.insert(command->Receiver()->GetInID());
+            }
             replay.RebuildHandles();
         }
     }
+    // Links follow the shapes they join, also back and forth in the history:
+    // their paths are derived, never recorded.
+    if (moved.empty()) return;
+    for (const auto& owned : fItems)
+        if (const auto* ends = dynamic_cast<const IKELLinkEnds*>(owned.get());
+            ends && (moved.contains(ends->GetFromID()) || moved.contains(ends->GetToID())))
+            owned->CalcValues(2);
 }
 
 void TLVXBaseLabel::EndUndoGroup(bool rebuildHandles) {

@@ -28,6 +28,8 @@
 #include "document/intersections.h"
 #include "document/mapping.h"
 #include "document/observer.h"
+#include "editing/inspector_types.h"
+#include "editing/selection_types.h"
 
 namespace Kel::Persistence {
 class TKELReader;
@@ -35,6 +37,7 @@ class TKELWriter;
 }
 namespace Kel::Json {
 class TJsonObject;
+class TJsonArray;
 }
 
 namespace Kel::Types {
@@ -57,6 +60,7 @@ class TLVXData;
 class TLVXBasePrintInfo;
 class TLVXCmd;
 class TLVXBaseLabel;
+class TItemIndex;
 
 using TKELUndoRedoEvent = std::function<void(TLVXBaseLabel& sender, bool emptyUndo, bool emptyRedo)>;
 using TKELSelectItem = std::function<void(TLVXBaseLabel& sender, TLVXBaseItem* item)>;
@@ -422,8 +426,8 @@ protected:
     // layer, the base dimension style and every owned page object.
     TLVXBaseLabel();
 
-    // Rebuilds the selection handles; the editor fills them in.
-    virtual void FillSelPoints() {}
+    // Rebuilds the selection handles (fSelPoint) of the selected items.
+    virtual void FillSelPoints();
     // The current edit action and state for chDraw/chCursor payloads.
     virtual std::int64_t CurrentEditAction() const { return 0; }
     virtual std::int64_t CurrentEditState() const { return 0; }
@@ -498,6 +502,99 @@ private:
     std::unique_ptr<TLVXMapping> fMapping = std::make_unique<TLVXMapping>(this);
     TKELMapComposition fMapComposition;
     void FinishMapComposition();
+
+public:
+    // ------------------------------------------------------------- selection
+    // The primary (first) selected item, or nullptr.
+    TLVXBaseItem* Select() const { return fSelection.empty() ? nullptr : fSelection.front(); }
+    bool IsInSelection(std::int32_t inID) const;
+    void AddToSelection(TLVXBaseItem* item, bool notify);
+    void SetSelection(TLVXBaseItem* item, Types::TKELItemState state);
+    bool SelectNext();
+    bool SelectPrior();
+    // 1 smallest Left, 2 largest Right, 3 smallest Top, 4 largest Bottom of
+    // the selected items' bounds; -1 for an empty selection or another side.
+    std::int64_t SelectionBounds(std::int32_t type) const;
+    // Handles, 1-based; out of range gives a record of kind stNone.
+    Types::TKESelectionValue GetSelPoint(std::int32_t index) const;
+    std::int32_t GetSelPointCount() const { return static_cast<std::int32_t>(fSelPoint.size()); }
+    const std::vector<Types::TKESelectionValue>& SelPoints() const { return fSelPoint; }
+    // Handles of the reference items (state isRef) of the line actions.
+    void FillRefPoints();
+    // Alignment guides while one item is dragged (at most 4).
+    void FillRefLines();
+    void ResetRefLines();
+    std::int32_t GetNumRefLines() const { return fNumRefLines; }
+    const Types::TKELRefLine& GetRefLine(std::int32_t index) const;  // 1-based
+    const Types::TKELRect& GetSelRect() const { return fRect; }
+
+    // --------------------------------------------------------------- searches
+    // Every search runs topmost first over the eligible items (the item and
+    // its layer visible and selectable). They ask a spatial index for the
+    // items near the pointer or the band; switched off, they scan every item
+    // (the reference the index is measured and tested against).
+    void SetIndexedSearch(bool value) { fIndexedSearch = value; }
+    bool GetIndexedSearch() const { return fIndexedSearch; }
+    bool PickItem(TLVXBaseItem* item, std::int64_t x, std::int64_t y, std::int64_t gap, bool flag);
+    // The topmost eligible item that Pick accepts, or nullptr.
+    TLVXBaseItem* ItemAt(std::int64_t x, std::int64_t y, std::int64_t gap, bool flag);
+    // A pointer press in selection mode; true when an item was hit.
+    bool SearchSelection(std::int64_t x, std::int64_t y, std::int64_t gap, bool shift, bool refLines);
+    // Window (cross false) or crossing selection; true when an item was added.
+    bool SearchRectangle(const Types::TKELRect& rect, bool cross);
+    // The items a band would select, topmost first, the selection untouched.
+    std::vector<TLVXBaseItem*> ItemsInRect(const Types::TKELRect& rect, bool cross);
+    // The snap point of one kind within gap of (x, y), written to ref.
+    bool SearchPoint(std::int64_t x, std::int64_t y, std::int64_t gap, Types::TKELSnap snap, Types::TKELRef& ref,
+                     bool excludeSelected);
+    // Called by TItemBounds: an item's bounding rectangle was assigned.
+    void ItemBoundsChanged(const TLVXBaseItem* item);
+
+    // ---------------------------------------------- moving, resizing, aligning
+    // Resize from a side or corner (moveOp); base units, and the size
+    // variant in millimetres along the side's axis. False when nothing moved.
+    bool MoveBaseSize(std::int64_t dx, std::int64_t dy, std::int64_t x, std::int64_t y, Types::TKELMoveOpt moveOp,
+                      bool refLines, bool checkBounds);
+    bool MoveSize(double value, Types::TKELMoveOpt moveOp, bool refLines, bool checkBounds);
+    // Moves the selection so that it lands on the grid (steps in base units).
+    bool MoveBaseGridSelection(std::int64_t gridX, std::int64_t gridY, bool refLines);
+    // Moves handle `index` (1-based point of the single selected item) to (x, y).
+    bool MoveBasePoint(std::int32_t index, std::int64_t x, std::int64_t y);
+    void AlignObjects(Types::TKELObjectAlign side);
+    void CenterHorizontal();
+    void CenterVertical();
+    void SameWidth();
+    void SameHeight();
+    // aGap in millimetres; -1 spreads the inner items evenly.
+    void SpaceHorizontal(double gap);
+    void SpaceVertical(double gap);
+
+    // ----------------------------------------------------- property inspector
+    // The panel description of the selection (rows of every selected item,
+    // each group once, the first item's values).
+    void ReadSelection(Types::TKELInsTypesBase base, Types::TKELInsTypes props, Json::TJsonArray& rows) const;
+    Json::TJsonArray JsonInspector() const;
+    // Applies one edited value to every selected item that has the property,
+    // as one undo step. Raises EKELError (nothing changed) for a value of the
+    // wrong type or out of limits, or a property no selected item has.
+    void UpdateProp(Types::TKELInsProp prop, std::int32_t kind, std::int32_t type, std::int32_t pos,
+                    const Json::TJsonObject& value);
+    // Asks the host to focus one inspector editor (chEditInspect).
+    void EditInspector(Types::TKELInsProp prop, std::int32_t pos);
+
+private:
+    void RefreshAfterSelectionChange(bool refLines);
+    // Visits, topmost first, every item that may meet `area` (all items when
+    // the index is off) until the visitor answers true; true when it did.
+    bool ForEachTopmost(const Types::TKELRect& area, const std::function<bool(TLVXBaseItem&)>& visit);
+    void AddHandles(TLVXBaseItem& item, bool single, bool reference);
+    void FinishMove(bool refLines, bool resized);
+    std::unique_ptr<TItemIndex> fItemIndex;
+    bool fIndexedSearch = true;
+    std::vector<Types::TKESelectionValue> fSelPoint;
+    Types::TKELRefLine fRefLines[4];
+    std::int32_t fNumRefLines = 0;
+    Types::TKELRect fRect;
 
 public:
     TKEChangeValue fChangeVal;  // payload of chEditInspect

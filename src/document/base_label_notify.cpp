@@ -119,6 +119,7 @@ void TLVXBaseLabel::CalcPending() {
 void TLVXBaseLabel::BeginRead(bool paste) {
     if (!paste) {
         fMaxID = 1;
+        ResetRefLines();
         Clear({Types::TKELClear::cleAll}, true);
     }
     fUndoOpt = fOptions.Contains(Types::TLavixOption::loUndoRedo);

@@ -7,6 +7,7 @@
 #include "core/rounding.h"
 #include "document/base_item.h"
 #include "document/base_label.h"
+#include "editing/item_index.h"
 #include "document/layer.h"
 #include "document/measure.h"
 #include "document/messages/messages.h"
@@ -109,6 +110,7 @@ void TLVXBaseLabel::SortItemsZLayer() {
     std::stable_sort(fItems.begin(), fItems.end(), [this](const auto& a, const auto& b) {
         return LayerIdx(a->GetLayer()) < LayerIdx(b->GetLayer());
     });
+    fItemIndex->OrderChanged();
 }
 
 std::string TLVXBaseLabel::GetAbsoluteImagePath(std::string_view fileName) const {

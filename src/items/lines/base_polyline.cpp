@@ -110,10 +110,10 @@ void TLVXBasePolyLine::AddPoint(float x, float y) {
     if (fPoints.size() == 1) {
         fBoundsRect = Types::TKELRect(p.bX, p.bY, p.bX, p.bY);
     } else {
-        fBoundsRect.Left = std::min(fBoundsRect.Left, p.bX);
-        fBoundsRect.Top = std::min(fBoundsRect.Top, p.bY);
-        fBoundsRect.Right = std::max(fBoundsRect.Right, p.bX);
-        fBoundsRect.Bottom = std::max(fBoundsRect.Bottom, p.bY);
+        // Assigned whole, so that the document's index hears of it.
+        const Types::TKELRect& b = fBoundsRect;
+        fBoundsRect = Types::TKELRect(std::min(b.Left, p.bX), std::min(b.Top, p.bY), std::max(b.Right, p.bX),
+                                      std::max(b.Bottom, p.bY));
     }
 }
 
