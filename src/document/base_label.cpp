@@ -17,6 +17,7 @@
 #include "document/print_info.h"
 #include "document/page_objects.h"
 #include "editing/commands.h"
+#include "items/symbols/library/lib_symbol.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Base {
@@ -84,6 +85,10 @@ void TLVXBaseLabel::Clear(Types::TKELClears what, bool paint) {
         fActiveLayer = 0;
     }
     if (any({TKELClear::cleAll, TKELClear::cleCounters})) fCounters.clear();
+    if (any({TKELClear::cleAll, TKELClear::cleSymbols})) {
+        fCurrentLibSym = nullptr;
+        fSymbols.clear();
+    }
     if (any({TKELClear::cleAll, TKELClear::cleDimStyles}))
         while (fDimStyles.size() > 1) fDimStyles.pop_back();
     if (what.Contains(TKELClear::cleBaseStyle) && !fDimStyles.empty()) fDimStyles.erase(fDimStyles.begin());
