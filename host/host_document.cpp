@@ -52,6 +52,7 @@ constexpr TKindMaker kKindMakers[] = {
     {TKELItemType::itPDF417, MakeEmpty<THostPDF417>},
     {TKELItemType::itDataMatrix, MakeEmpty<THostDataMatrix>},
     {TKELItemType::itQRCode, MakeEmpty<THostQRCode>},
+    {TKELItemType::itSymbol, MakeEmpty<THostSymbol>},
 };
 
 const TKindMaker* MakerOf(TKELItemType kind) {

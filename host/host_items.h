@@ -22,6 +22,7 @@
 #include "items/shapes/base_polygon.h"
 #include "items/shapes/base_rectangle.h"
 #include "items/shapes/base_sector.h"
+#include "items/symbols/base_symbol.h"
 
 namespace Kel::Host {
 
@@ -79,6 +80,7 @@ using THostPDF417 = THostPainted<Base::TLVXBasePDF417>;
 using THostDataMatrix = THostPainted<Base::TLVXBaseDataMatrix>;
 
 using THostLink = THostPainted<F2d::TLVXBaseLink>;
+using THostSymbol = THostPainted<Base::TLVXBaseSymbol>;
 
 // A flowchart shape. Its text placements come from the document's text
 // layout, run whenever a change asks the shape to be recalculated.

@@ -14,6 +14,7 @@
 #include "document/layer.h"
 #include "core/errors.h"
 #include "host/host_document.h"
+#include "host/host_symbols.h"
 #include "persistence/binary_stream.h"
 #include "items/barcodes/barcode_box.h"
 #include "items/flow/base_flow.h"
@@ -21,6 +22,7 @@
 #include "items/lines/base_polyline.h"
 #include "items/shapes/base_bezier.h"
 #include "items/shapes/base_rectangle.h"
+#include "items/symbols/library/lib_symbol.h"
 
 namespace Kel::Testing::HostDocument {
 
@@ -159,6 +161,18 @@ inline std::vector<KindCase> KindCases() {
         {"DataMatrix", TKELItemType::itDataMatrix,
          [](THostLabel& doc) { return Module(doc.NewDataMatrix(12'000, 12'000, "Lavix DM"), 0.5); }, "<g"},
         {"QRCode", TKELItemType::itQRCode, [](THostLabel& doc) { return Module(doc.NewQRCode(12'000, 12'000, "Lavix QR"), 0.5); },
+         "<g"},
+        {"Symbol", TKELItemType::itSymbol,
+         [](THostLabel& doc) {
+             Symbol::TLVXLibSymbol pump;
+             pump.SetName("Pump");
+             pump.LineWidth(0.5);
+             pump.BackColor(0xFF80C0FFu);
+             pump.Circle(0, 0, 7);
+             pump.Line(-7, 0, 7, 0);
+             pump.AddNewLink(-7, 0);
+             return Host::PlaceSymbol(doc, pump, 25'000, 20'000, 1.25, 15);
+         },
          "<g"},
     };
 }

@@ -49,8 +49,7 @@ std::vector<KeptCase> KeptCases() {
         {"image, fill keys and all", TKELItemType::itImage, 2,
          R"({"Filled":true,"FillColor":{"R":200,"G":200,"B":200,"A":128},"FileName":"logo.png","Embedded":true,"Data":"iVBORw0KGgo="})",
          {}},
-        // A symbol keeps angle and pen in its own keys, not the common ones.
-        {"symbol", TKELItemType::itSymbol, 1, R"({"Angle":3,"Symbol":"{6B29FC40-CA47-1067-B31D-00DD010662DA}","Scale":1.5})",
+        {"rank", TKELItemType::itRank, 2, R"({"Stars":4,"Symbol":"{6B29FC40-CA47-1067-B31D-00DD010662DA}","Scale":1.5})",
          {}},
         {"rich text with its own bytes only", TKELItemType::itRichText, 2, "{}", {'{', '\\', 'r', 't', 'f', '1', '}'}},
         {"arrow line", TKELItemType::itArrowLine, 2, R"({"ArrowSize":2.5})", {}},

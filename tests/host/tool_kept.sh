@@ -1,6 +1,6 @@
 #!/bin/sh
 # The drawing commands on drawings that hold item kinds this build does not
-# implement (text, arc, image, symbol, dimension) among built ones: every
+# implement (text, arc, image, rank, dimension) among built ones: every
 # conversion gives back the same bytes, info lists each as "kept, not
 # drawn", render leaves them out, and the print settings travel along
 # (the label count stays 1: the binary print record has no place for it).
@@ -31,7 +31,7 @@ done
 "$lavix" info "$work/a.lvx" >"$work/info.json"
 kept=$(grep -c '"kept, not drawn"' "$work/info.json" || true)
 [ "$kept" -eq 5 ] || { echo "info lists $kept items as kept, not drawn, expected 5"; cat "$work/info.json"; exit 1; }
-for entry in '"Text002"' '"Arc003"' '"Image005"' '"Symbol006"' '"Dimension007"' '"item_count": *7'; do
+for entry in '"Text002"' '"Arc003"' '"Image005"' '"Rank006"' '"Dimension007"' '"item_count": *7'; do
   grep -Eq "$entry" "$work/info.json" || { echo "info lacks $entry"; cat "$work/info.json"; exit 1; }
 done
 
@@ -39,7 +39,7 @@ for source in "$work/canon.json" "$work/a.lvx"; do
   "$lavix" render "$source" -o "$work/drawing.svg"
   grep -q 'id="Line001"' "$work/drawing.svg" || { echo "render lacks the line"; exit 1; }
   grep -q 'id="Rectangle004"' "$work/drawing.svg" || { echo "render lacks the rectangle"; exit 1; }
-  if grep -Eq 'Text002|Arc003|Image005|Symbol006|Dimension007' "$work/drawing.svg"; then
+  if grep -Eq 'Text002|Arc003|Image005|Rank006|Dimension007' "$work/drawing.svg"; then
     echo "render drew a kept item"
     exit 1
   fi

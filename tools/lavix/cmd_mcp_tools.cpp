@@ -327,6 +327,10 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                         }));
 
     RegisterFlowTools(server);
+    RegisterSymbolTools(server, {[options](const std::string& given) { return InsideFolder(options, given); },
+                                 [](const fs::path& target, const std::string& given, const std::function<void()>& op) {
+                                     WithFile(target, given, op);
+                                 }});
 }
 
 }  // namespace Kel::Tool::Mcp

@@ -1,5 +1,6 @@
 #include "items/symbols/library/lib_symbol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,11 +28,15 @@ float TLVXBaseLibSymbol::GetInsertX() const { return Utils::GetValue(fInsertX, f
 float TLVXBaseLibSymbol::GetInsertY() const { return Utils::GetValue(fInsertY, fUnits); }
 
 std::int32_t TLVXBaseLibSymbol::ToInt32Base(double value, const char* what) const {
-    const double base = value * static_cast<double>(Utils::UnitFactor(fUnits));
-    if (!std::isfinite(base) || base > std::numeric_limits<std::int32_t>::max() ||
-        base < std::numeric_limits<std::int32_t>::min())
+    const auto factor = static_cast<double>(Utils::UnitFactor(fUnits));
+    const double base = value * factor;
+    constexpr auto kLow = static_cast<double>(std::numeric_limits<std::int32_t>::min());
+    constexpr auto kHigh = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    // Within one unit beyond the range is its end written with three
+    // decimals, which must read back.
+    if (!std::isfinite(base) || base > kHigh + factor || base < kLow - factor)
         throw EKELArgumentOutOfRange(std::string(what) + " lies beyond what a symbol can hold (about 2 km)");
-    return static_cast<std::int32_t>(Utils::Round(base));
+    return static_cast<std::int32_t>(std::clamp(static_cast<double>(Utils::Round(base)), kLow, kHigh));
 }
 
 void TLVXBaseLibSymbol::SetInsertX(float value) { fInsertX = ToInt32Base(value, "the insertion point"); }
@@ -193,7 +198,7 @@ void TLVXLibSymbol::AddStyle(std::unique_ptr<TLVXBaseSym> style) {
 namespace {
 
 double CheckedStyle(double value, const char* what, bool positive) {
-    if (!std::isfinite(value) || value < 0 || (positive && value == 0) || value > 1e6)
+    if (!std::isfinite(value) || value < 0 || (positive && value < 0.001) || value > 1e6)
         throw EKELArgumentOutOfRange(std::string(what) + ": " + std::to_string(value) + " is out of range");
     return value;
 }

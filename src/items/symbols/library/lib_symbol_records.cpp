@@ -208,6 +208,8 @@ void TLVXLibSymbol::ReadData(Persistence::TKELReader& r) {
         auto element = NewSymElement(static_cast<TKELSymEle>(kind));
         element->SetUnits(fUnits);
         element->ReadFields(r);
+        // One path has one style, as the builder and the JSON reader keep it.
+        if (IsStyleElement(element->SymType()) && fOpenPath) continue;
         if (element->SymType() == TKELSymEle::syPath) fOpenPath = static_cast<const TLVXSymPath&>(*element).Value();
         fItems.push_back(std::move(element));
     }

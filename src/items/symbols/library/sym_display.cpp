@@ -78,7 +78,10 @@ private:
             case K::syArc: return ArcFigure(e);
             case K::syPolyline: case K::syBezier: return ListFigure(static_cast<const TLVXSymPointList&>(e));
             case K::syText: return TextShape(static_cast<const TLVXSymText&>(e));
-            default: e.Apply(fConf); return;
+            default:
+                // A path keeps the style it opened with.
+                if (!fGroup) e.Apply(fConf);
+                return;
         }
     }
 

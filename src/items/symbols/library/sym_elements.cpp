@@ -1,5 +1,6 @@
 #include "items/symbols/library/sym_elements.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <type_traits>
@@ -76,9 +77,13 @@ std::int64_t ReadSize(TKELReader& r, TKELSymEle kind) {
     return v;
 }
 
+// A font scale is at least what three decimals can write, so that it reads
+// back from JSON as it was.
+constexpr double kMinFontScale = 0.001;
+
 bool StyleNumberFits(TKELSymEle kind, double v) {
     if (v < 0 || v > kMaxStyleNumber) return false;
-    return kind != TKELSymEle::syFontScale || v > 0;
+    return kind != TKELSymEle::syFontScale || v >= kMinFontScale;
 }
 
 }  // namespace
@@ -137,8 +142,11 @@ double TLVXBaseSym::ToUnit(std::int64_t base) const {
 
 std::optional<std::int64_t> TLVXBaseSym::FromUnit(double value) const {
     const double base = value * static_cast<double>(Factor());
-    if (!std::isfinite(base) || std::fabs(base) > static_cast<double>(kMaxSymCoordinate)) return std::nullopt;
-    return Utils::Round(base);
+    const auto limit = static_cast<double>(kMaxSymCoordinate);
+    // Within one unit beyond the limit is the limit written with three
+    // decimals, which must read back.
+    if (!std::isfinite(base) || std::fabs(base) > limit + static_cast<double>(Factor())) return std::nullopt;
+    return std::clamp(Utils::Round(base), -kMaxSymCoordinate, kMaxSymCoordinate);
 }
 
 void TLVXBaseSym::WritePointKeys(TJsonObject& object) const {
