@@ -128,11 +128,7 @@ void TLVXBaseSymbol::UpdateBounds() {
         double pen = Symbol::WidestPen(shapes) * 1000.0 * static_cast<double>(scale) / 2.0;
         if (definition && std::any_of(shapes.begin(), shapes.end(), [](const auto& s) { return s.conf.fScalePen; }))
             pen *= std::max(1.0, fScale);
-        const double reach = std::ceil(pen) + 1.0;
-        fBoundsRect = Types::TKELRect(static_cast<std::int64_t>(std::floor(extent.left - reach)),
-                                      static_cast<std::int64_t>(std::floor(extent.top - reach)),
-                                      static_cast<std::int64_t>(std::ceil(extent.right + reach)),
-                                      static_cast<std::int64_t>(std::ceil(extent.bottom + reach)));
+        fBoundsRect = Symbol::ExtentRect(extent, std::ceil(pen) + 1.0);
     }
     fPoints[1] = {fBoundsRect.Left, fBoundsRect.Top};
     fPoints[2] = {fBoundsRect.Right, fBoundsRect.Bottom};

@@ -230,10 +230,7 @@ void TLVXLibSymbol::UpdateBounds() {
         fBounds = Types::TKELRect::Empty();
         return;
     }
-    fBounds = Types::TKELRect(static_cast<std::int64_t>(std::floor(extent.left)),
-                              static_cast<std::int64_t>(std::floor(extent.top)),
-                              static_cast<std::int64_t>(std::ceil(extent.right)),
-                              static_cast<std::int64_t>(std::ceil(extent.bottom)));
+    fBounds = ExtentRect(extent);
 }
 
 void TLVXLibSymbol::AdjustTranslate() {

@@ -193,11 +193,19 @@ private:
     void ArcFigure(const TLVXBaseSym& e) {
         const TPoint2D p1 = Pt(e.Points()[0]), p2 = Pt(e.Points()[1]), p3 = Pt(e.Points()[2]);
         TSymShape s = Start();
-        const double d = 2.0 * (p1.X * (p2.Y - p3.Y) + p2.X * (p3.Y - p1.Y) + p3.X * (p1.Y - p2.Y));
+        double d = 2.0 * (p1.X * (p2.Y - p3.Y) + p2.X * (p3.Y - p1.Y) + p3.X * (p1.Y - p2.Y));
         const double span = std::max({std::hypot(p3.X - p1.X, p3.Y - p1.Y), std::hypot(p2.X - p1.X, p2.Y - p1.Y), 1.0});
         Move(s, fPlace.Map(p1));
-        // Three points in a row: the arc is the segments through them.
-        if (std::fabs(d) < 1e-9 * span * span) {
+        // Three points in a row, or so nearly that the circle through them
+        // lies far beyond anything a symbol holds: the segments through them.
+        const double limit = 4.0 * static_cast<double>(kMaxSymCoordinate);
+        const bool straight = std::fabs(d) < 1e-9 * span * span;
+        if (!straight) {
+            const double r2 = std::hypot(p1.X - p2.X, p1.Y - p2.Y) * std::hypot(p2.X - p3.X, p2.Y - p3.Y) *
+                              std::hypot(p3.X - p1.X, p3.Y - p1.Y) / std::fabs(d);
+            if (!(r2 <= limit)) d = 0.0;
+        }
+        if (straight || d == 0.0) {
             Line(s, fPlace.Map(p2));
             Line(s, fPlace.Map(p3));
             return Emit(std::move(s));
@@ -305,6 +313,13 @@ TSymExtent DisplayExtent(const std::vector<TSymShape>& shapes) {
     TSymExtent extent;
     for (const auto& s : shapes) extent.Join(s.extent);
     return extent;
+}
+
+Types::TKELRect ExtentRect(const TSymExtent& extent, double reach) {
+    static constexpr double kLimit = 4.6e18;  // about 2^62
+    auto side = [](double v) { return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit)); };
+    return Types::TKELRect(side(std::floor(extent.left - reach)), side(std::floor(extent.top - reach)),
+                           side(std::ceil(extent.right + reach)), side(std::ceil(extent.bottom + reach)));
 }
 
 double WidestPen(const std::vector<TSymShape>& shapes) {

@@ -18,6 +18,7 @@
 #include "core/enums.h"
 #include "core/export.h"
 #include "core/point2d.h"
+#include "core/rect.h"
 
 namespace Kel::Base {
 class TLVXBaseLibSymbol;
@@ -86,6 +87,9 @@ struct TSymShape {
 // force where it opened.
 LAVIX_API std::vector<TSymShape> BuildDisplay(const Base::TLVXBaseLibSymbol& symbol, const TSymPlacement& placement);
 LAVIX_API TSymExtent DisplayExtent(const std::vector<TSymShape>& shapes);
+// The extent grown by `reach` on every side, as whole base units outward,
+// each side kept within ±2^62 so that no later sum overflows.
+LAVIX_API Types::TKELRect ExtentRect(const TSymExtent& extent, double reach = 0.0);
 // The widest pen (millimetres) any figure is drawn with.
 LAVIX_API double WidestPen(const std::vector<TSymShape>& shapes);
 
