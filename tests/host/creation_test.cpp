@@ -34,7 +34,7 @@ TEST(HostCreation, KindsNotBuiltYetFailOnlyWhenAskedFor) {
         {"Text", [](Base::TLVXBaseLabel& d) { return d.NewText(0, 0); }},
         {"Arc", [](Base::TLVXBaseLabel& d) { return d.NewArc(0, 0, 10, 10, 20, 0); }},
         {"Image", [](Base::TLVXBaseLabel& d) { return d.NewImage(0, 0, 10, 10, false, false); }},
-        {"Symbol", [](Base::TLVXBaseLabel& d) { return d.NewSymbol(0, 0); }},
+        {"Rank", [](Base::TLVXBaseLabel& d) { return d.NewRank(0, 0, 10, 10); }},
         {"Dimension", [](Base::TLVXBaseLabel& d) { return d.NewDim(0, 0, 10, 0, 5, 5); }},
     };
     for (const auto& c : cases) {
