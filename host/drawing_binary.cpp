@@ -3,6 +3,10 @@
 //   damaged by text-mode line-end conversion),
 //   the document's header records (WriteBaseData, starting with the
 //   Int32 format version) and body records (WriteData),
+//   when the drawing holds library symbols, the marker -2147483647 (Int32)
+//   and the symbol list (TLVXBaseLabel::WriteSymbols: count, then each
+//   definition's library record); files without symbols end their body as
+//   before, so that older files still read,
 //   then the items, in one of two layouts:
 //   - plain: the item count (Int32) and that many item records (each:
 //     Int32 kind, then the item's own record);
@@ -40,6 +44,7 @@ constexpr std::size_t kMinItemRecordBytes = 4 + 4 + 1 + 2 + 4 + 4 + 4 + 4 + 2;
 constexpr std::size_t kMinFrameBytes = 4 + kMinItemRecordBytes + 1;
 // No count of items can be negative, so the marker cannot be a count.
 constexpr std::int32_t kFramedMarker = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kSymbolsMarker = std::numeric_limits<std::int32_t>::min() + 1;
 
 bool HoldsKeptItems(const THostLabel& document) {
     return std::any_of(document.Items().begin(), document.Items().end(),
@@ -55,6 +60,10 @@ std::vector<std::uint8_t> THostLabel::ToBinary() const {
     writer.WriteRaw(kBinarySignature);
     WriteBaseData(writer);
     WriteData(writer);
+    if (GetSymbolCount() > 0) {
+        writer.WriteInt32(kSymbolsMarker);
+        WriteSymbols(writer);
+    }
     if (HoldsKeptItems(*this)) {
         WriteFramedItems(writer);
     } else {
@@ -131,6 +140,17 @@ void THostLabel::ReadBinary(std::span<const std::uint8_t> bytes) {
         ReadBaseData(reader);
         ReadData(reader);
         fCreating.clear();
+        if (reader.Remaining() >= 4) {
+            Persistence::TKELReader peek(bytes.subspan(kSignatureBytes + reader.Position()));
+            if (peek.ReadInt32() == kSymbolsMarker) {
+                reader.ReadInt32();
+                try {
+                    ReadSymbols(reader);
+                } catch (const Persistence::EKELBinaryError& e) {
+                    throw EHostFormatError(std::string("the drawing's symbol list is damaged: ") + e.what());
+                }
+            }
+        }
         // The marker is told apart from a count before the count is checked.
         const std::size_t itemsAt = reader.Position();
         if (reader.Remaining() >= 4 && reader.ReadInt32() == kFramedMarker) {

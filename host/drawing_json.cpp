@@ -113,7 +113,14 @@ void CheckItem(const TJsonValue& item, const std::string& where) {
     ExpectString(item, "ID", where);
     ExpectInteger(item, "Layer", where, std::numeric_limits<std::int32_t>::min(),
                   std::numeric_limits<std::int32_t>::max());
-    ExpectInteger(item, "Angle", where, 0, 3);
+    // A symbol's angle is its rotation in degrees; every other kind's a quarter turn.
+    if (kind == static_cast<std::int64_t>(Types::TKELItemType::itSymbol)) {
+        ExpectNumber(item, "Angle", where);
+        ExpectNumber(item, "Scale", where);
+        ExpectString(item, "Guid", where);
+    } else {
+        ExpectInteger(item, "Angle", where, 0, 3);
+    }
     ExpectObject(item, "Color", where);
     ExpectObject(item, "FillColor", where);
     ExpectObject(item, "Options", where);

@@ -60,6 +60,7 @@ constexpr TKindMaker kKindMakers[] = {
     {TKELItemType::itPara, MakeEmpty<THostPara>},
     {TKELItemType::itRichText, MakeEmpty<THostRichText>},
     {TKELItemType::itImage, MakeEmpty<THostImage>},
+    {TKELItemType::itSymbol, MakeEmpty<THostSymbol>},
 };
 
 // Whether the host has a class for each kind, by ordinal: asked for every

@@ -121,6 +121,10 @@ public:
     // follows by LoadStream or SetFileName.
     Base::TLVXBaseItem* NewImage(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                  bool ctrlHeld, bool flag) override;
+    // The document's current library symbol (GetCurrentLibSym) placed with
+    // its insertion point at (x, y), scale 1, unturned. Raises
+    // EKELInvalidOperation when none is chosen.
+    Base::TLVXBaseItem* NewSymbol(std::int64_t x, std::int64_t y) override;
     // An empty item of the kind for a reader to fill in. Raises
     // EHostKindError for a kind this host cannot create and
     // EHostFormatError for a value that is no kind at all.

@@ -29,6 +29,7 @@
 #include "items/text/base_para.h"
 #include "items/text/base_rich_text.h"
 #include "items/text/base_text.h"
+#include "items/symbols/base_symbol.h"
 
 namespace Kel::Host {
 
@@ -86,6 +87,7 @@ using THostPDF417 = THostPainted<Base::TLVXBasePDF417>;
 using THostDataMatrix = THostPainted<Base::TLVXBaseDataMatrix>;
 
 using THostLink = THostPainted<F2d::TLVXBaseLink>;
+using THostSymbol = THostPainted<Base::TLVXBaseSymbol>;
 
 // A picture. Its bytes come from the drawing or from the image folder and
 // are checked by the picture readers before painting (host_pictures.h); the

@@ -54,6 +54,8 @@
 #include <lavix/items/shapes/base_polygon.h>
 #include <lavix/items/shapes/base_rectangle.h>
 #include <lavix/items/shapes/base_sector.h>
+#include <lavix/items/symbols/base_symbol.h>
+#include <lavix/items/symbols/library.h>
 #include <lavix/items/text/base_para.h>
 #include <lavix/items/text/base_rich_text.h>
 #include <lavix/items/text/base_text.h>
@@ -104,6 +106,7 @@ using TextItem = Kel::Text::TLVXBaseText;
 using ParagraphItem = Kel::Text::TLVXBasePara;
 using RichTextItem = Kel::Text::TLVXBaseRichText;
 using ImageItem = Kel::F2d::TLVXBaseImage;
+using SymbolItem = Kel::Base::TLVXBaseSymbol;
 
 // Formats and their values.
 using JsonObject = Kel::Json::TJsonObject;
@@ -120,6 +123,8 @@ using LinearBarcode = Kel::Utils::TBarcode;
 using McpServer = Kel::Mcp::TLVXMCPServer;
 using AiClient = Kel::Mcp::Ai::TMCPAIClient;
 using PathAnimator = Kel::PathAnimation::TPathAnimator;
+using SymbolDefinition = Kel::Symbol::TLVXLibSymbol;
+using SymbolLibrary = Kel::Symbol::TLVXLibrary;
 
 // Every error the library raises derives from this one.
 using Error = Kel::EKELError;

@@ -19,6 +19,7 @@
 #include "document/page_objects.h"
 #include "editing/commands.h"
 #include "editing/item_index.h"
+#include "items/symbols/library/lib_symbol.h"
 #include "persistence/binary_stream.h"
 
 namespace Kel::Base {
@@ -88,6 +89,10 @@ void TLVXBaseLabel::Clear(Types::TKELClears what, bool paint) {
         fActiveLayer = 0;
     }
     if (any({TKELClear::cleAll, TKELClear::cleCounters})) fCounters.clear();
+    if (any({TKELClear::cleAll, TKELClear::cleSymbols})) {
+        fCurrentLibSym = nullptr;
+        fSymbols.clear();
+    }
     if (any({TKELClear::cleAll, TKELClear::cleDimStyles}))
         while (fDimStyles.size() > 1) fDimStyles.pop_back();
     if (what.Contains(TKELClear::cleBaseStyle) && !fDimStyles.empty()) fDimStyles.erase(fDimStyles.begin());

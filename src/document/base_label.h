@@ -61,6 +61,7 @@ class TLVXBasePrintInfo;
 class TLVXCmd;
 class TLVXBaseLabel;
 class TItemIndex;
+class TLVXBaseLibSymbol;
 
 using TKELUndoRedoEvent = std::function<void(TLVXBaseLabel& sender, bool emptyUndo, bool emptyRedo)>;
 using TKELSelectItem = std::function<void(TLVXBaseLabel& sender, TLVXBaseItem* item)>;
@@ -186,6 +187,34 @@ public:
     TLVXDimStyle* FindDimStyle(std::int16_t id) const;
     // Gives the style an identifier no other style has.
     void AsignId(TLVXDimStyle* style) const;
+
+    // -------------------------------------------------------- library symbols
+    // Copies of the definitions the symbol items use, owned by the document.
+    std::int32_t GetSymbolCount() const { return static_cast<std::int32_t>(fSymbols.size()); }
+    TLVXBaseLibSymbol* GetSymbol(std::int32_t index) const;  // 1-based; nullptr out of range
+    // Takes the definition over. One of the same GUID is replaced in its
+    // place when `replace` is set (the items using it then draw the new
+    // one), otherwise kept and the new one dropped. The definition held.
+    TLVXBaseLibSymbol* AddSymbol(std::unique_ptr<TLVXBaseLibSymbol> symbol, bool replace);
+    // The definition with the GUID (ignoring case), or nullptr.
+    TLVXBaseLibSymbol* SymbolByGuid(std::string_view guid) const;
+    // Its 1-based index, or 0.
+    std::int32_t FindSymbolByGuid(std::string_view guid) const;
+    // How many items (preview copies included) place the definition.
+    std::int32_t SymbolUsers(std::string_view guid) const;
+    // Removes a definition. Refused (EKELInvalidOperation) while items
+    // place it: they would lose what they draw. False when there is none.
+    bool DeleteSymbol(std::string_view guid);
+    // Discards every definition no symbol item uses, except the first one
+    // and the one chosen for placement.
+    void CleanLibray();
+    TLVXBaseLibSymbol* GetCurrentLibSym() const { return fCurrentLibSym; }
+    // A definition the document holds, or nullptr.
+    void SetCurrentLibSym(TLVXBaseLibSymbol* symbol);
+    // The definitions as binary records: count (Int32), then each record.
+    void WriteSymbols(Persistence::TKELWriter& writer) const;
+    // Adds the definitions of such a list, replacing those of the same GUID.
+    void ReadSymbols(Persistence::TKELReader& reader);
 
     // ----------------------------------------------------------------- layers
     TLVXLayer* GetLayer(std::int32_t index) const;  // 1-based; base layer when out of range
@@ -595,6 +624,8 @@ private:
     Types::TKELRefLine fRefLines[4];
     std::int32_t fNumRefLines = 0;
     Types::TKELRect fRect;
+    std::vector<std::unique_ptr<TLVXBaseLibSymbol>> fSymbols;
+    TLVXBaseLibSymbol* fCurrentLibSym = nullptr;
 
 public:
     TKEChangeValue fChangeVal;  // payload of chEditInspect

@@ -138,6 +138,8 @@ void TLVXBaseLabel::EndRead(bool notify) {
     RemoveState(TLavixState::lsPaste);
     RemoveState(TLavixState::lsUpdating);
     RemoveState(TLavixState::lsReading);
+    // A paste brings items, not definitions: those not yet placed stay.
+    if (!pasting) CleanLibray();
     AssignSymbolAndFlowLinks();
     CalcPending();
     SortItemsZLayer();

@@ -13,6 +13,7 @@
 #include "document/dim_style.h"
 #include "document/print_info.h"
 #include "document/page_objects.h"
+#include "items/symbols/library/lib_symbol.h"
 #include "json/json.h"
 #include "json/json_color.h"
 #include "persistence/format_version.h"
@@ -160,7 +161,9 @@ TJsonObject TLVXBaseLabel::GetJson() const {
     o.Set("Settings", WriteSettings(*fSettings));
     o.Set("PrintInfo", fPrintInfo->WriteJson());
     o.Set("Data", fData->WriteJson());
-    o.Set("Symbols", TJsonArray());
+    TJsonArray symbols;
+    for (const auto& symbol : fSymbols) symbols.Add(symbol->WriteJson());
+    o.Set("Symbols", std::move(symbols));
     TJsonArray layers;
     for (const auto& layer : fLayers) layers.Add(layer->WriteJson());
     o.Set("Layers", std::move(layers));
@@ -201,6 +204,14 @@ void TLVXBaseLabel::ReadJson(const TJsonObject& o) {
     ReadBackSurf(*fBackSurf, o.GetObject("BackSurface"));
     ReadSettings(*fSettings, o.GetObject("Settings"));
     fData->ReadJson(fReadedVer, o.GetObject("Data"));
+    const auto symbols = o.GetArray("Symbols");
+    for (std::size_t i = 0; i < symbols.Count(); ++i) {
+        auto symbol = std::make_unique<Symbol::TLVXLibSymbol>();
+        std::string message;
+        if (!symbol->ParseJson(symbols.GetObject(i), message))
+            throw EKELError("symbol " + std::to_string(i) + " of the drawing: " + message);
+        AddSymbol(std::move(symbol), true);
+    }
     const auto layers = o.GetArray("Layers");
     for (std::size_t i = 0; i < layers.Count(); ++i) {
         fLayers.push_back(std::make_unique<TLVXLayer>(this));

@@ -49,4 +49,11 @@ public:
     virtual void ReleaseLinkTarget(const IKELLink* target) = 0;
 };
 
+// Items that place a library symbol, by the GUID of its definition.
+class IKELSymbolRef {
+public:
+    virtual ~IKELSymbolRef() = default;
+    virtual const std::string& SymbolGuid() const = 0;
+};
+
 }  // namespace Kel::Base

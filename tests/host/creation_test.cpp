@@ -34,7 +34,6 @@ TEST(HostCreation, KindsNotBuiltYetFailOnlyWhenAskedFor) {
         {"Rank", [](Base::TLVXBaseLabel& d) { return d.NewRank(0, 0, 10, 10); }},
         {"Polytext", [](Base::TLVXBaseLabel& d) { return d.NewPolyText(0, 0); }},
         {"Table", [](Base::TLVXBaseLabel& d) { return d.NewTable(0, 0, 10, 10); }},
-        {"Symbol", [](Base::TLVXBaseLabel& d) { return d.NewSymbol(0, 0); }},
         {"Package", [](Base::TLVXBaseLabel& d) { return d.NewPackage(0, 0, 10, 10); }},
     };
     for (const auto& c : cases) {

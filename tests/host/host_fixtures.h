@@ -14,6 +14,7 @@
 #include "document/layer.h"
 #include "core/errors.h"
 #include "host/host_document.h"
+#include "host/host_symbols.h"
 #include "persistence/binary_stream.h"
 #include "picture_files.h"
 #include "items/barcodes/barcode_box.h"
@@ -27,6 +28,7 @@
 #include "items/text/base_text.h"
 #include "host/text_layout.h"
 #include "host/text_measure_ft.h"
+#include "items/symbols/library/lib_symbol.h"
 
 namespace Kel::Testing::HostDocument {
 
@@ -230,6 +232,18 @@ inline std::vector<KindCase> KindCases() {
              return image;
          },
          "<image"},
+        {"Symbol", TKELItemType::itSymbol,
+         [](THostLabel& doc) {
+             Symbol::TLVXLibSymbol pump;
+             pump.SetName("Pump");
+             pump.LineWidth(0.5);
+             pump.BackColor(0xFF80C0FFu);
+             pump.Circle(0, 0, 7);
+             pump.Line(-7, 0, 7, 0);
+             pump.AddNewLink(-7, 0);
+             return Host::PlaceSymbol(doc, pump, 25'000, 20'000, 1.25, 15);
+         },
+         "<g"},
     };
 }
 

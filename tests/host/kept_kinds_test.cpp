@@ -49,8 +49,7 @@ std::vector<KeptCase> KeptCases() {
         {"nutrition score, fill keys and all", TKELItemType::itNutriScore, 2,
          R"({"Filled":true,"FillColor":{"R":200,"G":200,"B":200,"A":128},"FileName":"logo.png","Embedded":true,"Data":"iVBORw0KGgo="})",
          {}},
-        // A symbol keeps angle and pen in its own keys, not the common ones.
-        {"symbol", TKELItemType::itSymbol, 1, R"({"Angle":3,"Symbol":"{6B29FC40-CA47-1067-B31D-00DD010662DA}","Scale":1.5})",
+        {"rank", TKELItemType::itRank, 2, R"({"Stars":4,"Symbol":"{6B29FC40-CA47-1067-B31D-00DD010662DA}","Scale":1.5})",
          {}},
         {"nutri-score with its own bytes only", TKELItemType::itNutriScore, 2, "{}", {'{', '\\', 'r', 't', 'f', '1', '}'}},
         {"package with keys of its own", TKELItemType::itPackage, 2, R"({"ArrowSize":2.5})", {}},

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The drawing commands on drawings that hold item kinds this build does not
-# implement (rank, arc, image, symbol, dimension) among built ones: every
+# implement (rank, level, nutri-score, table, package) among built ones: every
 # conversion gives back the same bytes, info lists each as "kept, not
 # drawn", render leaves them out, and the print settings travel along
 # (the label count stays 1: the binary print record has no place for it).

@@ -391,3 +391,25 @@ TEST_F(ServedTool, SetImageFolderStaysInsideTheFilesFolder) {
 }
 
 }  // namespace
+TEST_F(ServedTool, SymbolLibrariesAreLoadedPlacedAndSavedInsideTheFilesFolder) {
+    fs::copy_file(fs::path(LAVIX_EXAMPLES) / "symbols" / "engineering.lvxsym", fs::path(folder) / "eng.lvxsym");
+    const TJsonValue loaded = Call("load_symbol_library", {{"path", "eng.lvxsym"}, {"category", "Engineering/Process"}});
+    ASSERT_FALSE(IsError(loaded)) << Text(loaded);
+    EXPECT_EQ(loaded["structuredContent"]["symbols"].size(), 2u);
+    const TJsonValue placed = Call("add_symbol", {{"symbol", "PUMP"}, {"x", 30}, {"y", 20}, {"scale", 2}, {"angle", 90}});
+    ASSERT_FALSE(IsError(placed)) << Text(placed);
+    EXPECT_EQ(Call("get_drawing_info", TJsonValue::object())["structuredContent"]["items_count"], 1);
+    for (const auto& bad : {TJsonValue{{"symbol", "Compressor"}, {"x", 0}, {"y", 0}},
+                            TJsonValue{{"symbol", "Pump"}, {"x", 0}, {"y", 0}, {"scale", 0}}})
+        EXPECT_TRUE(IsError(Call("add_symbol", bad))) << bad.dump();
+    EXPECT_TRUE(IsError(Call("save_symbol_library", {{"path", "../out.lvxsym"}})));
+    const TJsonValue saved = Call("save_symbol_library", {{"path", "out.lvxsym"}, {"name", "Mine"}});
+    ASSERT_FALSE(IsError(saved)) << Text(saved);
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "out.lvxsym"));
+    const TJsonValue missing = Call("load_symbol_library", {{"path", "missing.lvxsym"}});
+    EXPECT_TRUE(IsError(missing));
+    EXPECT_EQ(Text(missing).find(folder), std::string::npos) << Text(missing);
+    const TJsonValue traced = Call("create_symbol_library_from_image", {{"path", "a.png"}});
+    EXPECT_TRUE(IsError(traced));
+    EXPECT_NE(Text(traced).find("not available"), std::string::npos);
+}

@@ -331,6 +331,10 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
     RegisterTextTools(server);
     RegisterImageTools(server, options);
     RegisterGeodataTools(server);
+    RegisterSymbolTools(server, {[options](const std::string& given) { return InsideFolder(options, given); },
+                                 [](const fs::path& target, const std::string& given, const std::function<void()>& op) {
+                                     WithFile(target, given, op);
+                                 }});
 }
 
 fs::path InsideFilesFolder(const TToolOptions& options, const std::string& relative) {

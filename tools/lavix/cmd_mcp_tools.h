@@ -5,6 +5,7 @@
 // flowcharts (shapes, links, whole diagrams from text).
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,5 +33,17 @@ void RegisterImageTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& opt
 std::filesystem::path InsideFilesFolder(const TToolOptions& options, const std::string& relative);
 // load_geodata.
 void RegisterGeodataTools(Kel::Mcp::TLVXMCPServer& server);
+
+// How the symbol tools reach files: a path the model gave, resolved inside
+// the files folder (or refused), and a file operation whose errors name the
+// file as the model gave it.
+struct TFileAccess {
+    std::function<std::filesystem::path(const std::string& given)> inside;
+    std::function<void(const std::filesystem::path& target, const std::string& given, const std::function<void()>& op)>
+        withFile;
+};
+// load_symbol_library, save_symbol_library, add_symbol and
+// create_symbol_library_from_image.
+void RegisterSymbolTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files);
 
 }  // namespace Kel::Tool::Mcp
