@@ -133,6 +133,11 @@ public:
     virtual void RotateLeft();
     virtual void RotateRight();
     virtual void FillData(bool flag);
+    // Recomputes derived values. The document passes 2 after moves and
+    // pending changes; kCalcRestyled when a shared style the item draws in
+    // (a dimension style) changed or went away, so geometry that follows
+    // from the style is rebuilt too.
+    static constexpr std::int16_t kCalcRestyled = 3;
     virtual void CalcValues(std::int16_t mode);
     virtual bool InsertPoint(std::int64_t x, std::int64_t y, std::int64_t gap);
     virtual Types::TKELBase CenterPoint() const = 0;

@@ -203,6 +203,53 @@ TLVXDimStyle* TLVXBaseLabel::FindDimStyle(std::int16_t id) const {
     return nullptr;
 }
 
+std::vector<std::string> TLVXBaseLabel::GetDimStylesNames() const {
+    std::vector<std::string> names;
+    names.reserve(fDimStyles.size());
+    for (const auto& s : fDimStyles) names.push_back(s->fName);
+    return names;
+}
+
+bool TLVXBaseLabel::SetActiveDimStyle(std::int32_t index) {
+    if (index < 1 || index > GetDimStylesCount()) return false;
+    fActiveDimStyle = index - 1;
+    return true;
+}
+
+bool TLVXBaseLabel::SetActiveDimStyle(std::string_view name) {
+    for (std::size_t i = 0; i < fDimStyles.size(); ++i)
+        if (fDimStyles[i]->fName == name) return SetActiveDimStyle(static_cast<std::int32_t>(i + 1));
+    return false;
+}
+
+std::int32_t TLVXBaseLabel::DimIdx(const TLVXDimStyle* style) const {
+    for (std::size_t i = 0; i < fDimStyles.size(); ++i)
+        if (fDimStyles[i].get() == style) return static_cast<std::int32_t>(i + 1);
+    return 0;
+}
+
+void TLVXBaseLabel::ResetDimStyles() {
+    if (fDimStyles.size() > 1) fDimStyles.resize(1);
+    fActiveDimStyle = 0;
+    CalcDimValues();
+    fModified = true;
+}
+
+bool TLVXBaseLabel::DeleteActiveDimStyle() {
+    if (fActiveDimStyle <= 0 || fActiveDimStyle >= GetDimStylesCount()) return false;
+    fDimStyles.erase(fDimStyles.begin() + fActiveDimStyle);
+    fActiveDimStyle = 0;
+    CalcDimValues();
+    fModified = true;
+    return true;
+}
+
+void TLVXBaseLabel::CalcDimValues() {
+    for (const auto& item : fItems)
+        if (item->GetItemType() == Types::TKELItemType::itDim) item->CalcValues(TLVXBaseItem::kCalcRestyled);
+    ChangeValue(TKEChange::chPaint);
+}
+
 void TLVXBaseLabel::AsignId(TLVXDimStyle* style) const {
     std::int16_t highest = -1;
     for (const auto& s : fDimStyles)

@@ -185,8 +185,25 @@ public:
     TLVXDimStyle* GetActiveDimStyle() const;
     TLVXDimStyle* AddDimStyle(const std::string& name);
     TLVXDimStyle* FindDimStyle(std::int16_t id) const;
+    TLVXDimStyle* GetDimStyleById(std::int16_t id) const { return FindDimStyle(id); }
+    std::vector<std::string> GetDimStylesNames() const;
     // Gives the style an identifier no other style has.
     void AsignId(TLVXDimStyle* style) const;
+    // Makes the style at `index` (1-based, as GetDimStyle) or of that name
+    // the one new dimensions take; false, and nothing changed, when there is
+    // no such style.
+    bool SetActiveDimStyle(std::int32_t index);
+    bool SetActiveDimStyle(std::string_view name);
+    // The style's 1-based index; 0 when it is not one of this document's.
+    std::int32_t DimIdx(const TLVXDimStyle* style) const;
+    // Drops every style but the base style, which becomes the active one.
+    // Dimensions drawn in a dropped style take the base style.
+    void ResetDimStyles();
+    // Drops the active style, unless it is the base style (false then); the
+    // base style becomes active and takes over the style's dimensions.
+    bool DeleteActiveDimStyle();
+    // Rebuilds every dimension from its style: geometry, caption, bounds.
+    void CalcDimValues();
 
     // -------------------------------------------------------- library symbols
     // Copies of the definitions the symbol items use, owned by the document.

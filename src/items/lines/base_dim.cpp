@@ -226,8 +226,16 @@ double TLVXBaseDim::MeasuredValue() const {
     return v / static_cast<double>(Utils::UnitFactor(fOwner->GetUnits()));
 }
 
-void TLVXBaseDim::CalcValues(std::int16_t /*mode*/) {
+void TLVXBaseDim::CalcValues(std::int16_t mode) {
     if (fCalcBusy) return;
+    if (mode == kCalcRestyled) {
+        // A style that went away leaves its dimensions to the active one,
+        // for good: a style added later may be given the old identifier.
+        if (!fOwner->FindDimStyle(fIdDim))
+            if (const auto* style = fOwner->GetActiveDimStyle()) fIdDim = style->fID;
+        Rebuild();
+        return;
+    }
     fCalcBusy = true;
     const auto* style = GetDimStyle();
     if (!fTextMeasure) {
