@@ -33,7 +33,7 @@ bool IsOneOf(const std::string& lowerName, std::initializer_list<const char*> na
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool IsReadOnlyTool(const std::string& lower) {
-    return IsOneOf(lower, {"get_drawing_info", "list_items", "get_item", "list_layers", "render_preview"});
+    return IsOneOf(lower, {"get_drawing_info", "list_items", "get_item", "list_layers", "render_preview", "list_dim_styles"});
 }
 
 TJsonValue ObjectSchema(std::initializer_list<std::pair<const char*, const char*>> properties) {
