@@ -27,6 +27,7 @@ constexpr HelperCommand kHelperCommands[] = {
     {"convert", "convert a drawing between JSON and binary"},
     {"info", "summarise a drawing file as JSON"},
     {"new", "write an empty drawing (JSON or binary)"},
+    {"edit", "edit a drawing in the browser"},
 };
 
 // Relative to the tool's own file, wherever it was built or installed; never
