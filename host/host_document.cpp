@@ -310,6 +310,17 @@ TLVXBaseItem* THostLabel::NewLink(std::int32_t fromID, std::int32_t toID, std::i
     return item;
 }
 
+TLVXBaseItem* THostLabel::NewPolyLink(std::int32_t fromID, std::int32_t toID, std::int16_t fromIndex,
+                                      std::int16_t toIndex, Types::TKELinkType type, const std::int64_t* coordinates,
+                                      std::int32_t last) {
+    // The route first: a bad one must leave no link behind.
+    const auto route = last < 0 ? std::vector<Types::TKELPto>{} : Vertices(coordinates, last, "a link's route");
+    auto* item = static_cast<THostLink*>(NewLink(fromID, toID, fromIndex, toIndex, type));
+    item->SetLinkPoints(route);
+    item->CalcLinkPoints(true);
+    return item;
+}
+
 TLVXBaseItem* THostLabel::NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                   F2d::TKELFlowType type) {
     if (static_cast<int>(type) >= F2d::kFlowTypeCount)

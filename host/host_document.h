@@ -78,6 +78,11 @@ public:
     // number that names no item links can attach to.
     Base::TLVXBaseItem* NewLink(std::int32_t fromID, std::int32_t toID, std::int16_t fromIndex, std::int16_t toIndex,
                                 Types::TKELinkType type) override;
+    // The same with a route of intermediate points (flat coordinates as
+    // polylines take them), for a link of type ltPolyline.
+    Base::TLVXBaseItem* NewPolyLink(std::int32_t fromID, std::int32_t toID, std::int16_t fromIndex,
+                                    std::int16_t toIndex, Types::TKELinkType type, const std::int64_t* coordinates,
+                                    std::int32_t last) override;
     // A flowchart shape of the type with its top-left corner at (x, y).
     Base::TLVXBaseItem* NewFlow(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                 F2d::TKELFlowType type) override;

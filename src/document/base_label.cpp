@@ -40,6 +40,8 @@ TLVXBaseLabel::TLVXBaseLabel() : fItemIndex(std::make_unique<TItemIndex>()) {
 }
 
 TLVXBaseLabel::~TLVXBaseLabel() {
+    // TAct must not be left addressing the state of a document that is gone.
+    if (Utils::TAct::Bound() == &fActState) Utils::TAct::Bind(nullptr);
     TerminarThread();
     fDestroying = true;
     fObservers.clear();
@@ -323,6 +325,7 @@ bool TLVXBaseLabel::Selected(const TLVXBaseItem* item) const {
 }
 
 void TLVXBaseLabel::ClearSelection(bool notify) {
+    ResetMultiDragState();
     for (auto* item : fSelection) {
         item->SetState(Types::TKELItemState::isNormal);
         if (fOnUnSelectItem) fOnUnSelectItem(*this, item);

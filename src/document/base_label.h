@@ -28,6 +28,7 @@
 #include "document/intersections.h"
 #include "document/mapping.h"
 #include "document/observer.h"
+#include "editing/actions.h"
 #include "editing/inspector_types.h"
 #include "editing/selection_types.h"
 
@@ -65,6 +66,10 @@ class TLVXBaseLibSymbol;
 
 using TKELUndoRedoEvent = std::function<void(TLVXBaseLabel& sender, bool emptyUndo, bool emptyRedo)>;
 using TKELSelectItem = std::function<void(TLVXBaseLabel& sender, TLVXBaseItem* item)>;
+// The info event: the caption of the current action and the prompt for its
+// next step.
+using TKELInfoMsgEvent =
+    std::function<void(TLVXBaseLabel& sender, const std::string& action, const std::string& state)>;
 
 class LAVIX_API TLVXBaseLabel {
 public:
@@ -475,8 +480,8 @@ protected:
     // Rebuilds the selection handles (fSelPoint) of the selected items.
     virtual void FillSelPoints();
     // The current edit action and state for chDraw/chCursor payloads.
-    virtual std::int64_t CurrentEditAction() const { return 0; }
-    virtual std::int64_t CurrentEditState() const { return 0; }
+    virtual std::int64_t CurrentEditAction() const { return static_cast<std::int64_t>(fActState.fCurAction); }
+    virtual std::int64_t CurrentEditState() const { return static_cast<std::int64_t>(fActState.fCurState); }
     // Whether a multi-item drag is running, during which the inspector is
     // not told of property changes (the editor answers).
     virtual bool InspectorBusy() const;
@@ -629,7 +634,7 @@ public:
     void EditInspector(Types::TKELInsProp prop, std::int32_t pos);
 
 private:
-    void RefreshAfterSelectionChange(bool refLines);
+    void RefreshAfterSelectionChange(bool refLines, bool richToo);
     // Visits, topmost first, every item that may meet `area` (all items when
     // the index is off) until the visitor answers true; true when it did.
     bool ForEachTopmost(const Types::TKELRect& area, const std::function<bool(TLVXBaseItem&)>& visit);
@@ -643,6 +648,87 @@ private:
     Types::TKELRect fRect;
     std::vector<std::unique_ptr<TLVXBaseLibSymbol>> fSymbols;
     TLVXBaseLibSymbol* fCurrentLibSym = nullptr;
+
+public:
+    // ------------------------------------------------------------ the editor
+    // Every entry point binds TAct to this document's action state first
+    // (FocusActions), so documents of one process keep their own actions.
+    // Coordinates and the gap are base units.
+    void FocusActions();
+    // Raises EKELArgumentOutOfRange for a value that is no action.
+    void SetAction(Types::TKELEdAction action);
+    Types::TKELEdAction GetAction();
+    // The editor's step within its action (not the document's fStates).
+    Types::TKELEdState GetState();
+    Types::TKELEdState EditorState() { return GetState(); }
+    void ResetAction();
+    void LastAction();
+    void FlowAction(F2d::TKELFlowType type);
+    void LinkAction(Types::TKELinkType type);
+    void FireInfoEvent(bool checkEditors);
+    void EditSelText();
+    void UpdateEditing(bool fillSel);
+    void ResetMultiDragState();
+    // A press. For a link end (eaLink, and the first end of eaPolyLink) x
+    // and y carry the item number and connection position the host found
+    // with SearchLink. The creation operation's error (EKELNotAvailable for
+    // a kind the host does not build, EKELArgumentOutOfRange for a figure
+    // it refuses) propagates after the action was reset, the drawing as it
+    // was.
+    void PickEditor(std::int64_t x, std::int64_t y, std::int64_t gap, bool shift, bool refLines, bool ctrl = false);
+    // Completes a centre-radius figure from a typed radius.
+    void PickEditor(std::int64_t radius, bool shift, bool refLines);
+    void MoveEditor(std::int64_t dx, std::int64_t dy, std::int64_t grX, std::int64_t grY, bool refLines,
+                    bool fromKeyboard);
+    void MoveGridEditor(std::int64_t grX, std::int64_t grY, bool refLines);
+    void UpEditor(std::int64_t x, std::int64_t y);
+    void RightButton(std::int64_t x, std::int64_t y, std::int64_t gap, bool shift);
+    bool DoDblClick();
+    // A press on a handle of the selection (within gap) starts dragging it:
+    // true when one was hit. The host asks before PickEditor.
+    bool PickHandle(std::int64_t x, std::int64_t y, std::int64_t gap);
+    bool UpdateCurAction(TLVXBaseItem* item, std::int64_t x, std::int64_t y);
+    const Types::TKELSInfo& GetInfo() const { return fInfo; }
+    // The flat coordinates last handed to a polyline-like creation.
+    const std::vector<std::int64_t>& GetActionPoints() const { return aPoints; }
+    bool GetMultiDragHasLast() const { return fMultiDragHasLast; }
+    TKELInfoMsgEvent fOnInfoMsg;
+
+    // Searches of the line actions.
+    bool SearchRef(std::int64_t x, std::int64_t y, std::int64_t gap, bool shift, bool apply);
+    bool SearchCircleAt(std::int64_t x, std::int64_t y, std::int64_t gap);
+    bool SearchSelectedText(std::int64_t x, std::int64_t y, std::int64_t gap, bool shift);
+    // The segment of a line-like item within gap of (x, y): its two ends
+    // and 1-based index; false when none is.
+    bool GetItemLineSegment(const TLVXBaseItem& item, std::int64_t x, std::int64_t y, std::int64_t gap,
+                            Types::TKELPto& a, Types::TKELPto& b, std::int32_t& index) const;
+    // The line operations of the reference actions; each is one undo step
+    // and answers whether it changed the drawing.
+    bool TrimLines(TLVXBaseItem* item, std::int64_t x, std::int64_t y);
+    bool ExtendLines(TLVXBaseItem* item, std::int64_t x, std::int64_t y);
+    bool JoinLines(TLVXBaseItem* first, TLVXBaseItem* second, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                   std::int64_t y2);
+    // A copy of a line, arrow line, polyline, polygon, rectangle, circle
+    // or ellipse at the distance on the side of (x, y), selected; nullptr
+    // when the kind or the distance gives none.
+    TLVXBaseItem* EquidistCopy(TLVXBaseItem* item, std::int64_t distance, std::int64_t x, std::int64_t y);
+
+private:
+    void RefreshTextEditing(bool richToo);
+    void CreateFromActionPoints(bool ctrl);
+    TLVXBaseItem* CreateOfAction(bool ctrl);
+    void FinishCreation(TLVXBaseItem* item);
+    void CreateAngleDimension();
+    void DragBy(std::int64_t dx, std::int64_t dy, std::int64_t grX, std::int64_t grY, bool refLines);
+    bool DragRadius(std::int64_t x, std::int64_t y);
+    TLVXBaseItem* CopyStyled(TLVXBaseItem* source, TLVXBaseItem* copy);
+    Types::TActState fActState;
+    Types::TKELSInfo fInfo;
+    std::vector<std::int64_t> aPoints;
+    std::int64_t fMultiDragLastX = 0;
+    std::int64_t fMultiDragLastY = 0;
+    bool fMultiDragHasLast = false;
+    std::int32_t fDragUndoGroup = -1;
 
 public:
     TKEChangeValue fChangeVal;  // payload of chEditInspect

@@ -2,6 +2,7 @@
 // does not create a kind leaves its operation here, and asking for that
 // kind says so instead of failing somewhere later.
 #include "core/errors.h"
+#include "core/geometry/draw2d.h"
 #include "core/item_kinds.h"
 #include "document/base_label.h"
 
@@ -47,18 +48,31 @@ TLVXBaseItem* TLVXBaseLabel::NewPolygon(const std::int64_t*, std::int32_t) { Not
 TLVXBaseItem* TLVXBaseLabel::NewCircle(std::int64_t, std::int64_t, std::int64_t) {
     NotAvailable(TKELItemType::itCircle);
 }
-TLVXBaseItem* TLVXBaseLabel::NewCircle2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
-    NotAvailable(TKELItemType::itCircle);
+// A circle by two or three points is a circle: made through the centre
+// form, which says itself whether the host has circles.
+TLVXBaseItem* TLVXBaseLabel::NewCircle2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    std::int64_t cx = 0, cy = 0, r = 0;
+    Utils::TDraw2D::CircleTwoPoints(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                                    static_cast<double>(y2), cx, cy, r);
+    return NewCircle(cx, cy, r);
 }
-TLVXBaseItem* TLVXBaseLabel::NewCircle3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                                         std::int64_t) {
-    NotAvailable(TKELItemType::itCircle);
+TLVXBaseItem* TLVXBaseLabel::NewCircle3P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                         std::int64_t x3, std::int64_t y3) {
+    std::int64_t cx = 0, cy = 0, r = 0;
+    if (!Utils::TDraw2D::CircleThreePoints(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                                           static_cast<double>(y2), static_cast<double>(x3), static_cast<double>(y3),
+                                           cx, cy, r))
+        throw EKELArgumentOutOfRange("no circle passes through three points on one line");
+    return NewCircle(cx, cy, r);
 }
 TLVXBaseItem* TLVXBaseLabel::NewSector(std::int64_t, std::int64_t, std::int64_t, float, float) {
     NotAvailable(TKELItemType::itSector);
 }
-TLVXBaseItem* TLVXBaseLabel::NewSector2P(std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
-    NotAvailable(TKELItemType::itSector);
+TLVXBaseItem* TLVXBaseLabel::NewSector2P(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    std::int64_t cx = 0, cy = 0, r = 0;
+    Utils::TDraw2D::CircleTwoPoints(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                                    static_cast<double>(y2), cx, cy, r);
+    return NewSector(cx, cy, r, 0.0f, 360.0f);
 }
 TLVXBaseItem* TLVXBaseLabel::NewSector3P(std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
                                          std::int64_t) {

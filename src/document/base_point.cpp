@@ -13,8 +13,11 @@ using Types::TKELRect;
 TLVXBasePoint::TLVXBasePoint(TLVXBaseLabel* document) : TLVXBaseItem(document, TKELItemType::itPoint) {
     // Only one point can be called "Point" where names are unique; the next
     // ones keep their numbered name instead of failing to be created.
+    // Named directly: a point being built has no name to undo, and a
+    // recorded one would precede its creation in the undo group, so that
+    // undoing the creation would first free the point and then rename it.
     if (!document->GetOptions().Contains(Types::TLavixOption::loUniqueID) || !document->RepeatID("Point", this))
-        SetID("Point");
+        fID = "Point";
 }
 
 Types::TKELBase TLVXBasePoint::CenterPoint() const {

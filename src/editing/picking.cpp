@@ -54,9 +54,12 @@ TLVXBaseItem* TLVXBaseLabel::ItemAt(std::int64_t x, std::int64_t y, std::int64_t
 }
 
 bool TLVXBaseLabel::SearchSelection(std::int64_t x, std::int64_t y, std::int64_t gap, bool shift, bool refLines) {
+    FocusActions();
     TLVXBaseItem* item = ItemAt(x, y, gap, true);
     if (!item) {
         if (!fSelection.empty()) {
+            // A press beside the text being edited ends its editing.
+            if (Utils::TAct::CurAction() == Types::TKELEdAction::eaEdText) fInfo = Utils::TAct::Reset();
             ClearSelection(true);
             ChangeValue(TKEChange::chSelect);
         }
@@ -65,14 +68,18 @@ bool TLVXBaseLabel::SearchSelection(std::int64_t x, std::int64_t y, std::int64_t
     if (!Selected(item)) {
         if (!shift) ClearSelection(false);
         AddToSelection(item, false);
-        RefreshAfterSelectionChange(refLines);
+        RefreshAfterSelectionChange(refLines, false);
     } else if (shift) {
         item->SetState(TKELItemState::isNormal);
         std::erase(fSelection, item);
         if (fOnUnSelectItem) fOnUnSelectItem(*this, item);
-        RefreshAfterSelectionChange(refLines);
+        RefreshAfterSelectionChange(refLines, false);
     } else {
         // A press on the selection starts moving it; the editor takes over.
+        if (fEditable) {
+            fInfo = Utils::TAct::SetMove(Types::TKELMoveType::mtObjects, 0);
+            FireInfoEvent(false);
+        }
         ChangeValue(TKEChange::chPickSel);
     }
     return true;
@@ -96,7 +103,7 @@ bool TLVXBaseLabel::SearchRectangle(const TKELRect& rect, bool cross) {
         ++added;
     }
     if (added == 0) return false;
-    RefreshAfterSelectionChange(false);
+    RefreshAfterSelectionChange(false, true);
     return true;
 }
 

@@ -44,14 +44,21 @@ void TLVXBaseLabel::SetSelection(TLVXBaseItem* item, TKELItemState state) {
 }
 
 // The handles, guides and links after the set changed, then the views; a
-// single text alone in the selection goes to text editing instead.
-void TLVXBaseLabel::RefreshAfterSelectionChange(bool refLines) {
+// single text alone in the selection goes to in-place editing instead (a
+// rich text too when the band selected it).
+void TLVXBaseLabel::RefreshAfterSelectionChange(bool refLines, bool richToo) {
     if (refLines) FillRefLines();
     FillSelPoints();
     FillLinkList();
-    const bool oneText = fSelection.size() == 1 && IsTextKind(*fSelection.front()) &&
-                         !fSelection.front()->GetIsData() && fEditable;
-    ChangeValue(oneText ? TKEChange::chChText : TKEChange::chSelect);
+    const TLVXBaseItem* only = fSelection.size() == 1 ? fSelection.front() : nullptr;
+    const bool editText = only && fEditable && !only->GetIsData() &&
+                          (only->GetItemType() == TKELItemType::itText ||
+                           (richToo && only->GetItemType() == TKELItemType::itRichText));
+    if (editText) {
+        EditSelText();
+    } else {
+        ChangeValue(TKEChange::chSelect);
+    }
 }
 
 bool TLVXBaseLabel::SelectNext() {

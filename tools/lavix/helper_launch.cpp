@@ -28,6 +28,7 @@ constexpr HelperCommand kHelperCommands[] = {
     {"info", "summarise a drawing file as JSON"},
     {"new", "write an empty drawing (JSON or binary)"},
     {"symbols", "inspect symbol libraries and move symbols to and from drawings"},
+    {"edit", "edit a drawing in the browser"},
 };
 
 // Relative to the tool's own file, wherever it was built or installed; never

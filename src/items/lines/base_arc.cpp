@@ -380,6 +380,23 @@ void TLVXBaseArc::CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t&
     }
 }
 
+Base::TItemGeometry TLVXBaseArc::Geometry() const {
+    Base::TItemGeometry g;
+    g.fInID = fInID;
+    if (HasCircle()) {
+        g.fShape = Base::TItemGeometry::TShape::gsArc;
+        g.fCenter = Types::TKELPto(BaseCenterX(), BaseCenterY());
+        g.fRadiusX = g.fRadiusY = BaseRadio();
+        g.fStartAngle = fStartAngle;
+        g.fSweep = fSweepAngle;
+    } else {
+        g.fShape = Base::TItemGeometry::TShape::gsSegments;
+        g.fVertices = {GetPto(1), GetPto(3)};
+    }
+    g.ComputeBounds();
+    return g;
+}
+
 Types::TKELBase TLVXBaseArc::CenterPoint() const {
     const auto mid = MidPoint();
     return {mid.bX, mid.bY};

@@ -101,6 +101,9 @@ public:
     void CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY, std::int64_t& maxY) const override;
     // The midpoint along the drawn arc.
     Types::TKELBase CenterPoint() const override;
+    // Its circle and sweep (the straight segment while it has no circle), so
+    // that arcs cross other items and serve as references of the line actions.
+    Base::TItemGeometry Geometry() const override;
     void UpdateBounds() override;
     void Move(float dx, float dy, Types::TKELMoveOpt option) override;
     void BaseMove(std::int64_t dx, std::int64_t dy, std::int64_t gx, std::int64_t gy, Types::TKELMoveOpt option,
