@@ -27,6 +27,7 @@ constexpr HelperCommand kHelperCommands[] = {
     {"convert", "convert a drawing between JSON and binary"},
     {"info", "summarise a drawing file as JSON"},
     {"new", "write an empty drawing (JSON or binary)"},
+    {"symbols", "inspect symbol libraries and move symbols to and from drawings"},
     {"print", "print a label design with its data on sheets (PDF or SVG pages)"},
 };
 
