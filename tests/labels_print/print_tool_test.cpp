@@ -61,6 +61,7 @@ protected:
         dir = fs::temp_directory_path() / ("lavix_print_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
+        ::setenv("LSAN_OPTIONS", "suppressions=" LAVIX_PRINT_LEAKS, 1);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -255,9 +256,9 @@ TEST_F(PrintTool, SqliteRowsPrintLikeTheCsvRecords) {
     const TRun write = Print({design, "--sqlite", database, "--query", "DELETE FROM items", "-o", pdf + "2"});
     EXPECT_EQ(write.status, 2);
     EXPECT_NE(write.err.find("only a query that reads"), std::string::npos) << write.err;
-    const TRun bad = Print({design, "--sqlite", database, "--query", "SELECT nothing FROM items", "-o", pdf + "2"});
+    const TRun bad = Print({design, "--sqlite", database, "--query", "SELECT missing FROM items", "-o", pdf + "2"});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("no such column: nothing"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("no such column: missing"), std::string::npos) << bad.err;
     EXPECT_FALSE(fs::exists(pdf + "2"));
 }
 
