@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "document/counter.h"
+#include "document/measure.h"
 #include "host/host_document.h"
 #include "items/barcodes/barcode_box.h"
 #include "items/text/base_text.h"
