@@ -189,6 +189,9 @@ public:
     // The whole drawing as an SVG document: the label's size in millimetres,
     // every visible and exportable item in paint order.
     std::string RenderSVG();
+    // One label as printed: every printable item onto the canvas, each
+    // data-filled one first filled from the current data and laid out.
+    void PaintLabel(TSvgCanvas& canvas);
     // The canvas a painting pass is filling, or nullptr outside one.
     TSvgCanvas* Canvas() const { return fCanvas; }
     // Pictures that are not embedded are referred to by their path from this

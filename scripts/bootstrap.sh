@@ -35,6 +35,9 @@ packages=(
   # the tests' oracle of the built-in ones), gpsbabel as a second GPX reader,
   # SQLite for MBTiles map tiles
   libproj-dev proj-bin gpsbabel libsqlite3-dev
+  # label sheets to PDF (librsvg onto cairo), the PDF readers that check them
+  # (pdfinfo, pdftotext, pdftoppm) and gLabels, the printing benchmark's rival
+  librsvg2-dev poppler-utils glabels
 )
 
 # The official MCP SDK client is the oracle of the server's tests; a machine

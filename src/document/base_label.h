@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,7 @@ class TLVXCmd;
 class TLVXBaseLabel;
 class TItemIndex;
 class TLVXBaseLibSymbol;
+enum class TKELFillType : std::uint8_t;
 
 using TKELUndoRedoEvent = std::function<void(TLVXBaseLabel& sender, bool emptyUndo, bool emptyRedo)>;
 using TKELSelectItem = std::function<void(TLVXBaseLabel& sender, TLVXBaseItem* item)>;
@@ -183,6 +185,41 @@ public:
     // The formatted current value of the named counter, or "".
     std::string CounterValue(std::string_view name) const;
     void RemoveCounter(TLVXCounter* counter);
+
+    // ------------------------------------------------ labels and their data
+    // Decides how labels get their content and how many labels and pages
+    // are printed (the print information's totals). Raises EKELError for a
+    // sheet without rows or columns, a counter that cannot count (step
+    // below 1) or a data source that cannot be read.
+    virtual void CheckPrintData();
+    // Positions the data and the active counters at the first label of a
+    // page (1-based); with fillData the page's preview copies are filled.
+    // With check, a page that is already current is not recomputed.
+    void GoToPage(std::int32_t page, bool fillData, bool check);
+    // Fills the preview copies of each label position of the page from the
+    // current data, advancing it label by label; once per page.
+    void FillDataPage(std::int32_t page);
+    // The walk of FillDataPage with the host's own work per label: for every
+    // position of the page, from label number `label` while it is within
+    // the labels to print, visit(row, column) then NextData. Returns the
+    // number of the next label.
+    std::int32_t WalkPage(std::int32_t page, std::int32_t label,
+                          const std::function<void(std::int32_t row, std::int32_t col)>& visit);
+    // Advances the data and the active counters by one label.
+    void NextData();
+    // The text a binding shows now: fields of the current record, counters,
+    // prompts and value lists; empty for ftNone.
+    std::string DataValue(std::string_view name, std::string_view format, TKELFillType fillType) const;
+    std::optional<std::int64_t> DataIntValue(std::string_view name, TKELFillType fillType) const;
+    std::optional<double> DataNumValue(std::string_view name, TKELFillType fillType) const;
+    // A picture's bytes: the field decoded from Base64 (ftImg64) or taken as
+    // it is (ftField). Raises EKELError for text that is no Base64.
+    std::vector<std::uint8_t> DataGraphic(std::string_view name, TKELFillType fillType) const;
+
+    // The title block of flow charts and drawings on its own layer (the
+    // box layer, made when there is none): built anew with reset, else its
+    // scale, title and author texts refreshed. Nothing in labelling.
+    void FillBoxLayer(bool reset);
 
     // -------------------------------------------------------- dimension styles
     TLVXDimStyle* GetDimStyle(std::int32_t index) const;  // 1-based

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/errors.h"
 #include "json/json.h"
 #include "persistence/binary_stream.h"
 
@@ -28,12 +29,25 @@ void TLVXCounter::Next() {
 
 void TLVXCounter::MoveTo(std::int64_t n) {
     Reset();
-    // Beyond the last value the counter stays there; stop walking once it has.
-    const std::int64_t steps = n - 1;
-    for (std::int64_t i = 0; i < steps; ++i) {
-        const auto before = std::make_pair(fCounter, fRepeatPos);
-        Next();
-        if (std::make_pair(fCounter, fRepeatPos) == before) break;
+    // Where n - 1 steps of Next lead, without taking them: each value holds
+    // fRepeat labels, and past the last value the counter stays there, on
+    // its last repeat. Jumping to a late page costs no more than to page 2.
+    if (n > 1 && fStep > 0) {
+        __extension__ typedef __int128 TWide;
+        const TWide steps = static_cast<TWide>(n) - 1;
+        const TWide repeat = std::max<std::int16_t>(1, fRepeat);
+        const TWide lastIndex = (static_cast<TWide>(fNumTo) - fNumFrom) / fStep;
+        TWide index = steps / repeat;
+        TWide position = steps % repeat + 1;
+        if (lastIndex < 0) {
+            index = 0;
+            position = std::min<TWide>(steps + 1, repeat);
+        } else if (index > lastIndex) {
+            index = lastIndex;
+            position = repeat;
+        }
+        fCounter = static_cast<std::int64_t>(fNumFrom + index * fStep);
+        fRepeatPos = static_cast<std::int16_t>(position);
     }
     SetValue();
 }
@@ -41,7 +55,7 @@ void TLVXCounter::MoveTo(std::int64_t n) {
 void TLVXCounter::SetValue() { fValue = fBefore + FormatIntegerPattern(fCounter, fFormat) + fAfter; }
 
 void TLVXCounter::CalcNumLabs() {
-    if (fStep == 0) {  // a counter that never moves fills every label with one value
+    if (fStep < 1) {  // refused by SetStep; a file may still hold it
         fNumLabs = 0;
         return;
     }
@@ -70,6 +84,9 @@ void TLVXCounter::SetRepeat(std::int16_t r) {
 }
 
 void TLVXCounter::SetStep(std::int32_t s) {
+    // A counter only counts up to its last value: a step of 0 would never
+    // get there, and one below 0 never stop.
+    if (s < 1) throw EKELArgumentOutOfRange("A counter's step must be at least 1, not " + std::to_string(s));
     fStep = s;
     CalcNumLabs();
 }

@@ -5,6 +5,7 @@
 
 #include "document/base_label.h"
 #include "document/messages/messages.h"
+#include "labelling/json_records.h"
 #include "json/json.h"
 #include "persistence/binary_stream.h"
 
@@ -47,6 +48,12 @@ void TLVXData::ClearSource() {
     fLinkData = false;
     fJson.clear();
     fCsvFileName.clear();
+    fCsvRows.clear();
+    fCsvText.clear();
+    fJsonData.reset();
+    fDataset.reset();
+    fHasData = false;
+    fValidCsv = false;
 }
 
 bool TLVXData::Labelling() const {

@@ -12,6 +12,8 @@
 
 namespace Kel::Base {
 
+enum class TKELFillType : std::uint8_t;
+
 // Items with a font of their own (texts, paragraphs, captions).
 class IKELFont {
 public:
@@ -54,6 +56,25 @@ class IKELSymbolRef {
 public:
     virtual ~IKELSymbolRef() = default;
     virtual const std::string& SymbolGuid() const = 0;
+};
+
+// Items that show one line of text the document writes itself (the texts
+// of the title block).
+class IKELCaption {
+public:
+    virtual ~IKELCaption() = default;
+    // The text, its font and a placement centred both ways on the anchor.
+    virtual void SetCaption(const std::string& text, const std::string& fontName, float heightMM, bool bold) = 0;
+    virtual void SetCaptionText(const std::string& text) = 0;
+};
+
+// Items whose content comes from the document's data: what kind of source
+// fills them and the name they take from it (without its mark).
+class IKELData {
+public:
+    virtual ~IKELData() = default;
+    virtual TKELFillType FillType() const = 0;
+    virtual const std::string& FillName() const = 0;
 };
 
 }  // namespace Kel::Base

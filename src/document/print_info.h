@@ -30,6 +30,43 @@ public:
     // Hosts that want the stored print settings back read them with this.
     void ReadJson(std::int32_t version, const Json::TJsonObject& object);
 
+    // ------------------------------------------------------ sheet arithmetic
+    // The sheet of the document's measure: rows and columns of labels.
+    // Raise EKELInvalidOperation for a sheet without rows or columns, before
+    // anything divides by them.
+    std::int32_t Rows() const;
+    std::int32_t Columns() const;
+    std::int32_t LabelsPerPage() const;
+    // The labels from the starting position to the end of the first sheet.
+    std::int32_t FirstPageLabels() const;
+    // The position (1-based, row by row) of the first label on a page.
+    std::int32_t FirstPosition(std::int32_t page) const;
+    // The current page while labels get their content, else 0.
+    std::int32_t GetPage() const;
+
+    // Below 1 becomes 1; a change of the repetition marks the document modified.
+    void SetLabs(std::int32_t n);
+    void SetRepetition(std::int32_t n);
+    // Values outside the sheet are refused (EKELArgumentOutOfRange).
+    void SetFirstRow(std::int32_t row);
+    void SetFirstCol(std::int32_t col);
+    void SetCopies(std::int32_t n);
+    // Stores a new index and lets the host select that printer.
+    void SetPrinterIndex(std::int32_t index);
+    // Margins and paper size in the document's unit (restricted mode).
+    float GetMaLeft() const;
+    float GetMaTop() const;
+    float GetMaRight() const;
+    float GetMaBottom() const;
+    float GetWidth() const;
+    float GetHeight() const;
+    void SetMaLeft(float value);
+    void SetMaTop(float value);
+    void SetMaRight(float value);
+    void SetMaBottom(float value);
+    void SetWidth(float value);
+    void SetHeight(float value);
+
     TLVXBaseLabel* fOwner;
     std::int32_t fMaLeft = 15000;
     std::int32_t fMaTop = 10000;

@@ -9,10 +9,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -413,3 +415,51 @@ TEST_F(ServedTool, SymbolLibrariesAreLoadedPlacedAndSavedInsideTheFilesFolder) {
     EXPECT_TRUE(IsError(traced));
     EXPECT_NE(Text(traced).find("not available"), std::string::npos);
 }
+
+namespace {
+
+int PdfPages(const fs::path& pdf) {
+    const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    ::pclose(pipe);
+    const auto at = out.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 6);
+}
+
+TEST_F(ServedTool, LabelToolsLinkDataCountAndExportSheets) {
+    const TJsonValue counter =
+        Call("add_counter", {{"name", "serial"}, {"from", 1}, {"to", 40}, {"format", "000"}, {"before", "S-"}});
+    ASSERT_FALSE(IsError(counter)) << counter.dump();
+    EXPECT_EQ(counter["structuredContent"]["labels"], 40);
+    EXPECT_EQ(counter["structuredContent"]["first"], "S-001");
+    EXPECT_TRUE(IsError(Call("add_counter", {{"name", "serial"}})));
+    EXPECT_TRUE(IsError(Call("add_counter", {{"name", "zero"}, {"step", 0}})));
+
+    std::string csv = "Name;Qty\n";
+    for (int i = 1; i <= 30; ++i) csv += "Item " + std::to_string(i) + ";" + std::to_string(i % 2 + 1) + "\n";
+    const TJsonValue linked = Call("set_data_source", {{"kind", "csv"}, {"text", csv}, {"separator", "semicolon"},
+                                                       {"repeat_field", "qty"}});
+    ASSERT_FALSE(IsError(linked)) << linked.dump();
+    EXPECT_EQ(linked["structuredContent"]["records"], 30);
+    EXPECT_EQ(linked["structuredContent"]["labels"], 45);
+    // Refused sources leave the linked one as it was.
+    EXPECT_TRUE(IsError(Call("set_data_source", {{"kind", "csv"}, {"text", "A;B\n1\n"}, {"separator", "semicolon"}})));
+    EXPECT_TRUE(IsError(Call("set_data_source", {{"kind", "json"}, {"text", "{\"rows\": 3}"}, {"select", "rows"}})));
+    EXPECT_TRUE(IsError(Call("set_data_source", {{"kind", "csv"}, {"path", "../outside.csv"}})));
+
+    const TJsonValue pdf = Call("export_document", {{"format", "pdf"}, {"path", "labels.pdf"}});
+    ASSERT_FALSE(IsError(pdf)) << pdf.dump();
+    EXPECT_EQ(pdf["structuredContent"]["pages"], 3);  // 45 labels, 21 a sheet
+    EXPECT_EQ(PdfPages(fs::path(folder) / "labels.pdf"), 3);
+    ASSERT_FALSE(IsError(Call("export_document", {{"format", "json"}, {"path", "design.json"}})));
+    std::ifstream design(fs::path(folder) / "design.json");
+    const std::string saved{std::istreambuf_iterator<char>(design), std::istreambuf_iterator<char>()};
+    EXPECT_NE(saved.find("\"serial\""), std::string::npos);
+    EXPECT_TRUE(IsError(Call("export_document", {{"format", "pdf"}, {"path", "/tmp/labels.pdf"}})));
+}
+
+}  // namespace

@@ -326,8 +326,9 @@ TEST(Formats, CounterOverHugeRangesSaturates) {
     c->SetNumTo(INT64_MAX);
     c->SetRepeat(255);
     EXPECT_EQ(c->fNumLabs, INT32_MAX);
-    c->SetStep(-1);
-    EXPECT_EQ(c->fNumLabs, INT32_MIN);
+    // A counter only counts up: a step below 1 is refused, nothing changes.
+    EXPECT_THROW(c->SetStep(-1), EKELArgumentOutOfRange);
+    EXPECT_EQ(c->fNumLabs, INT32_MAX);
 }
 
 }  // namespace

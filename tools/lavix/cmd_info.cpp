@@ -6,6 +6,7 @@
 #include "drawing_command.h"
 #include "host/drawing_summary.h"
 #include "host/host_document.h"
+#include "host/print_summary.h"
 
 namespace {
 
@@ -16,7 +17,9 @@ constexpr const char* kUsage =
     "usage: lavix info FILE\n"
     "  Prints a JSON summary of the drawing FILE (.json or .lvx): format version, mode,\n"
     "  units, label size in millimetres, layers and item counts by kind. Items of kinds\n"
-    "  this build does not implement are listed under \"kept\" as \"kept, not drawn\".\n";
+    "  this build does not implement are listed under \"kept\" as \"kept, not drawn\".\n"
+    "  A label design also shows its print settings under \"print\": the sheet, the\n"
+    "  counters, the data source, the value lists and the prompts.\n";
 
 int RunInfo(CommandArgs args, std::ostream& out, std::ostream& err) {
     if (WantsHelp(args)) {
@@ -34,6 +37,8 @@ int RunInfo(CommandArgs args, std::ostream& out, std::ostream& err) {
         const auto document = Kel::Host::THostLabel::Open(input);
         Kel::Json::TJsonObject summary = Kel::Host::DrawingSummary(*document);
         summary.Set("format", Kel::Host::FormatOfFileName(input) == Kel::Host::TDrawingFormat::dfJson ? "json" : "binary");
+        if (document->GetEditorMode() == Kel::Types::TKELEditorMode::emLabelling)
+            summary.Set("print", Kel::Host::PrintSummary(*document));
         out << summary.ToIndentedString() << "\n";
         return kOk;
     });

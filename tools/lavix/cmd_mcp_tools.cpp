@@ -335,6 +335,10 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                                  [](const fs::path& target, const std::string& given, const std::function<void()>& op) {
                                      WithFile(target, given, op);
                                  }});
+    RegisterLabelTools(server, {[options](const std::string& given) { return InsideFolder(options, given); },
+                                 [](const fs::path& target, const std::string& given, const std::function<void()>& op) {
+                                     WithFile(target, given, op);
+                                 }});
 }
 
 fs::path InsideFilesFolder(const TToolOptions& options, const std::string& relative) {

@@ -45,5 +45,7 @@ struct TFileAccess {
 // load_symbol_library, save_symbol_library, add_symbol and
 // create_symbol_library_from_image.
 void RegisterSymbolTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files);
+// add_counter, set_data_source and export_document (cmd_mcp_label_tools.cpp).
+void RegisterLabelTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files);
 
 }  // namespace Kel::Tool::Mcp

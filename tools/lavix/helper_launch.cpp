@@ -29,6 +29,7 @@ constexpr HelperCommand kHelperCommands[] = {
     {"new", "write an empty drawing (JSON or binary)"},
     {"symbols", "inspect symbol libraries and move symbols to and from drawings"},
     {"edit", "edit a drawing in the browser"},
+    {"print", "print a label design with its data on sheets (PDF or SVG pages)"},
 };
 
 // Relative to the tool's own file, wherever it was built or installed; never

@@ -115,18 +115,8 @@ void TLVXBarcodeBox::SetData(const std::string& field, const std::string& format
 bool TLVXBarcodeBox::GetIsData() const { return fFillType != TKELFillType::ftNone && !fField.empty(); }
 
 std::optional<std::string> TLVXBarcodeBox::BoundValue() const {
-    if (!GetIsData()) return std::nullopt;
-    const TLVXData& data = fOwner->Data();
-    // Prompts and value lists answer now; the record-based sources (fields,
-    // JSON, CSV) join when the data sources deliver records.
-    if (fFillType == TKELFillType::ftAsk) {
-        for (const auto& ask : data.fListAsk)
-            if (ask.fName == fField) return ask.fAnsText;
-    } else if (fFillType == TKELFillType::ftList) {
-        for (const auto& list : data.fListVal)
-            if (list.fName == fField) return list.fAnsText;
-    }
-    return std::nullopt;
+    if (!GetIsData() || !fOwner->Data().IsValidData(fFillType, fField)) return std::nullopt;
+    return fOwner->DataValue(fField, fFormat, fFillType);
 }
 
 void TLVXBarcodeBox::FillData(bool flag) {

@@ -19,11 +19,12 @@
 #include "core/enums.h"
 #include "core/export.h"
 #include "document/base_item.h"
+#include "document/interfaces.h"
 #include "document/print_info.h"
 
 namespace Kel::Base {
 
-class LAVIX_API TLVXBarcodeBox : public TLVX2DItem {
+class LAVIX_API TLVXBarcodeBox : public TLVX2DItem, public IKELData {
 public:
     // -------------------------------------------------------------- values
     const std::string& GetCode() const { return fCode; }
@@ -62,6 +63,8 @@ public:
     const std::string& GetField() const { return fField; }
     const std::string& GetFormat() const { return fFormat; }
     TKELFillType GetFillType() const { return fFillType; }
+    TKELFillType FillType() const override { return fFillType; }
+    const std::string& FillName() const override { return fField; }
     // Binds the text to a field of the document's data; each part undoable.
     void SetData(const std::string& field, const std::string& format, TKELFillType fillType);
     // With a binding that the data object can answer, the bound value

@@ -161,33 +161,13 @@ TKELFillType TLVXBaseArrowLine::FillType() const {
     return fOwner->Data().fLinkData ? fFillType : TKELFillType::ftNone;
 }
 
-std::string TLVXBaseArrowLine::SymFillName() const {
-    switch (fFillType) {
-        case TKELFillType::ftCounter: return "@" + fField;
-        case TKELFillType::ftJson: return "{" + fField;
-        case TKELFillType::ftField: return "~" + fField;
-        case TKELFillType::ftList: return "=" + fField;
-        case TKELFillType::ftAsk: return "?" + fField;
-        default: return fField;
-    }
-}
+std::string TLVXBaseArrowLine::SymFillName() const { return Base::IncSymData(fField, fFillType); }
 
 bool TLVXBaseArrowLine::GetIsData() const { return fFillType != TKELFillType::ftNone && !fField.empty(); }
 
 void TLVXBaseArrowLine::FillData(bool update) {
-    if (!GetIsData()) return;
-    const auto& data = fOwner->Data();
-    // Counters, prompts and value lists answer now; the record-based sources
-    // join when the data sources deliver records.
-    if (fFillType == TKELFillType::ftCounter) {
-        fDText = fOwner->CounterValue(fField);
-    } else if (fFillType == TKELFillType::ftAsk) {
-        for (const auto& ask : data.fListAsk)
-            if (ask.fName == fField) fDText = ask.fAnsText;
-    } else if (fFillType == TKELFillType::ftList) {
-        for (const auto& list : data.fListVal)
-            if (list.fName == fField) fDText = list.fAnsText;
-    }
+    if (!GetIsData() || !fOwner->Data().IsValidData(fFillType, fField)) return;
+    fDText = fOwner->DataValue(fField, fFormat, fFillType);
     if (update) CalcValues(0);
 }
 

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "core/export.h"
+#include "document/interfaces.h"
 #include "document/print_info.h"
 #include "items/lines/line_ends.h"
 #include "persistence/font_record.h"
 
 namespace Kel::Line {
 
-class LAVIX_API TLVXBaseArrowLine : public TLVXLineEnds {
+class LAVIX_API TLVXBaseArrowLine : public TLVXLineEnds, public Base::IKELData {
 public:
     // Caption heights in base units: at least 1 mm.
     static constexpr std::int32_t kMinFontHeight = 1000;
@@ -74,9 +75,9 @@ public:
     // table's "Unassign" removes the binding.
     void SetData(Base::TKELFillType type, const std::string& name, const std::string& format);
     // The binding in effect: none while the document's data are off.
-    Base::TKELFillType FillType() const;
+    Base::TKELFillType FillType() const override;
     Base::TKELFillType StoredFillType() const { return fFillType; }
-    const std::string& FillName() const { return fField; }
+    const std::string& FillName() const override { return fField; }
     // The field name with the character that selects its binding.
     std::string SymFillName() const;
     const std::string& GetFormat() const { return fFormat; }

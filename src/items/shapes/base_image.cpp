@@ -252,73 +252,43 @@ TKELFillType TLVXBaseImage::FillType() const {
     return fOwner->Data().fLinkData ? fFillType : TKELFillType::ftNone;
 }
 
-std::string TLVXBaseImage::SymFillName() const {
-    switch (fFillType) {
-        case TKELFillType::ftField: return "~" + fField;
-        case TKELFillType::ftCounter:
-        case TKELFillType::ftFieldCount:
-        case TKELFillType::ftJsonCount:
-        case TKELFillType::ftCsvCount: return "@" + fField;
-        case TKELFillType::ftJson: return "{" + fField;
-        case TKELFillType::ftCsv: return "^" + fField;
-        case TKELFillType::ftAsk: return "?" + fField;
-        case TKELFillType::ftList: return "=" + fField;
-        default: return fField;
-    }
-}
-
-namespace {
-
-// The prompt's or the list's answer, when the data object has one of that
-// name (lists compared without regard to case).
-std::optional<std::string> AnswerOf(const Base::TLVXData& data, TKELFillType type, const std::string& name) {
-    if (type == TKELFillType::ftAsk) {
-        for (const auto& ask : data.fListAsk)
-            if (ask.fName == name) return ask.fAnsText;
-    } else if (type == TKELFillType::ftList) {
-        for (const auto& list : data.fListVal)
-            if (list.fName.size() == name.size() &&
-                std::equal(name.begin(), name.end(), list.fName.begin(),
-                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                       std::tolower(static_cast<unsigned char>(b)); }))
-                return list.fAnsText;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
+std::string TLVXBaseImage::SymFillName() const { return Base::IncSymData(fField, fFillType); }
 
 bool TLVXBaseImage::GetIsData() const {
     if (fFillType == TKELFillType::ftNone || fField.empty()) return false;
-    const Base::TLVXData& data = fOwner->Data();
-    switch (fFillType) {
-        case TKELFillType::ftAsk:
-        case TKELFillType::ftList: return AnswerOf(data, fFillType, fField).has_value();
-        case TKELFillType::ftField:
-        case TKELFillType::ftJson:
-        case TKELFillType::ftCsv:
-        case TKELFillType::ftImg64: return data.fLinkData;
-        default: return false;
-    }
+    return fOwner->Data().IsValidData(fFillType, fField);
 }
 
 void TLVXBaseImage::FillData(bool flag) {
     if (!GetIsData()) return;
-    const auto answer = AnswerOf(fOwner->Data(), fFillType, fField);
-    if (!answer || answer->empty()) return;
-    // The answer names a picture of the image folder; a name that would
-    // leave it is not followed. Data filling is no edit: nothing recorded.
-    std::string bare;
-    try {
-        bare = TakeIntoFolder(*answer);
-    } catch (const EKELError&) {
+    const std::string value = fOwner->DataValue(fField, {}, fFillType);
+    if (fFillType == TKELFillType::ftAsk || fFillType == TKELFillType::ftList) {
+        if (value.empty()) return;
+        // The answer names a picture of the image folder; a name that would
+        // leave it is not followed. Data filling is no edit: nothing recorded.
+        std::string bare;
+        try {
+            bare = TakeIntoFolder(value);
+        } catch (const EKELError&) {
+            return;
+        }
+        if (bare == fFile && !flag) return;
+        fFile = bare;
+        fImageType = TypeOfFileName(bare);
+        fArrayB.clear();
+        fNeedRead = true;
         return;
     }
-    if (bare == fFile && !flag) return;
-    fFile = bare;
-    fImageType = TypeOfFileName(bare);
-    fArrayB.clear();
-    fNeedRead = true;
+    // The record holds the picture itself. One that cannot be decoded shows
+    // nothing rather than the picture of the label before.
+    try {
+        FillFromValue(value);
+    } catch (const EKELError&) {
+        fArrayB.clear();
+        fImgWidth = fImgHeight = 0;
+        fNeedRead = false;
+        StateCalc();
+    }
 }
 
 void TLVXBaseImage::FillFromValue(std::string_view value) {

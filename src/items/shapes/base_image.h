@@ -35,7 +35,7 @@ struct TImagePlacement {
     double left = 0, top = 0, width = 0, height = 0;
 };
 
-class LAVIX_API TLVXBaseImage : public Base::TLVX2DItem, public Base::IKELLink {
+class LAVIX_API TLVXBaseImage : public Base::TLVX2DItem, public Base::IKELLink, public Base::IKELData {
 public:
     explicit TLVXBaseImage(Base::TLVXBaseLabel* owner);
     TLVXBaseImage(Base::TLVXBaseLabel* owner, Base::TLVXLayer* layer);
@@ -109,13 +109,14 @@ public:
     // (ftField), the mark dropped; any other name keeps the given type.
     void SetData(TKELFillType fillType, const std::string& name);
     // The effective fill type: the binding while the document links data.
-    TKELFillType FillType() const;
-    const std::string& FillName() const { return fField; }
+    TKELFillType FillType() const override;
+    const std::string& FillName() const override { return fField; }
     // The name with the mark of its kind ("~" field, "?" prompt, ...).
     std::string SymFillName() const;
     bool GetIsData() const override;
     // Prompts and value lists answer with the name of a picture in the
-    // image folder; the record sources deliver through FillFromValue.
+    // image folder; the record sources give the picture itself (Base64 text
+    // for ftImg64, its bytes otherwise) through FillFromValue.
     void FillData(bool flag) override;
     // A bound value: Base64 text for ftImg64, the picture's bytes otherwise.
     // Filling is not an edit: nothing is recorded for undo.

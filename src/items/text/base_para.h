@@ -17,6 +17,7 @@
 #include "core/export.h"
 #include "core/point2d.h"
 #include "document/base_item.h"
+#include "document/interfaces.h"
 #include "items/flow/base_flow.h"
 #include "items/text/text_box.h"
 #include "items/text/text_face.h"
@@ -28,7 +29,7 @@ namespace Kel::Text {
 // of the drawing.
 using TxtLines = Base::TxtLines;
 
-class LAVIX_API TLVXBasePara : public Base::TLVX2DItem {
+class LAVIX_API TLVXBasePara : public Base::TLVX2DItem, public Base::IKELData {
 public:
     static constexpr float kMinInterline = 0.2f;
     static constexpr float kMaxInterline = 4.0f;
@@ -111,8 +112,8 @@ public:
     void SetData(TKELFillType type, const std::string& name, const std::string& format);
     void SetBinding(TKELFillType type, const std::string& field, const std::string& format);
     void FillData(bool update) override;
-    TKELFillType FillType() const { return fFace.fillType; }
-    const std::string& FillName() const { return fFace.field; }
+    TKELFillType FillType() const override { return fFace.fillType; }
+    const std::string& FillName() const override { return fFace.field; }
     std::string SymFillName() const { return TextFields::MarkedName(fFace.fillType, fFace.field); }
     const std::string& GetFormat() const { return fFace.format; }
     bool GetIsData() const override { return fFace.IsBound(); }

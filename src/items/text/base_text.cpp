@@ -142,6 +142,15 @@ void TLVXBaseText::SetMeasured(std::int32_t width, std::int32_t height, std::int
     UpdateBounds();
 }
 
+void TLVXBaseText::SetCaption(const std::string& text, const std::string& fontName, float heightMM, bool bold) {
+    SetFontName(fontName);
+    SetFontHeight(heightMM);
+    SetBold(bold);
+    SetHorzAlign(Types::TKELHorzAlign::haCenter);
+    SetVertAlign(Types::TKELVertAlign::vaCenter);
+    SetText(text);
+}
+
 // -------------------------------------------------------------------- data
 
 void TLVXBaseText::SetBinding(TKELFillType type, const std::string& field, const std::string& format) {

@@ -17,12 +17,13 @@
 #include "core/export.h"
 #include "core/point2d.h"
 #include "document/base_item.h"
+#include "document/interfaces.h"
 #include "items/text/text_box.h"
 #include "items/text/text_face.h"
 
 namespace Kel::Text {
 
-class LAVIX_API TLVXBaseText : public Base::TLVXBaseItem {
+class LAVIX_API TLVXBaseText : public Base::TLVXBaseItem, public Base::IKELData, public Base::IKELCaption {
 public:
     explicit TLVXBaseText(Base::TLVXBaseLabel* owner);
     TLVXBaseText(Base::TLVXBaseLabel* owner, Base::TLVXLayer* layer);
@@ -31,6 +32,8 @@ public:
     const std::string& GetText() const { return fText; }
     // Undoable. A non-empty text removes a data binding.
     virtual void SetText(const std::string& value);
+    void SetCaption(const std::string& text, const std::string& fontName, float heightMM, bool bold) override;
+    void SetCaptionText(const std::string& text) override { SetText(text); }
     // What is shown: the text, or the bound value.
     const std::string& GetDisplayText() const { return dText; }
 
@@ -115,8 +118,8 @@ public:
     // Stores a binding as given, without reading marks.
     void SetBinding(TKELFillType type, const std::string& field, const std::string& format);
     void FillData(bool update) override;
-    TKELFillType FillType() const { return fFace.fillType; }
-    const std::string& FillName() const { return fFace.field; }
+    TKELFillType FillType() const override { return fFace.fillType; }
+    const std::string& FillName() const override { return fFace.field; }
     std::string SymFillName() const { return TextFields::MarkedName(fFace.fillType, fFace.field); }
     const std::string& GetFormat() const { return fFace.format; }
     bool GetIsData() const override { return fFace.IsBound(); }

@@ -28,39 +28,11 @@ TBindingRequest ParseBinding(TKELFillType type, const std::string& name) {
     return {type, name};
 }
 
-std::string MarkedName(TKELFillType type, const std::string& name) {
-    switch (type) {
-        case TKELFillType::ftField: return "~" + name;
-        case TKELFillType::ftJson: return "{" + name;
-        case TKELFillType::ftCsv: return "^" + name;
-        case TKELFillType::ftAsk: return "?" + name;
-        case TKELFillType::ftList: return "=" + name;
-        case TKELFillType::ftCounter:
-        case TKELFillType::ftFieldCount:
-        case TKELFillType::ftJsonCount:
-        case TKELFillType::ftCsvCount: return "@" + name;
-        default: return name;
-    }
-}
+std::string MarkedName(TKELFillType type, const std::string& name) { return Base::IncSymData(name, type); }
 
 std::optional<std::string> BoundValue(const Base::TLVXBaseLabel& label, const TTextFace& face) {
-    if (!face.IsBound()) return std::nullopt;
-    const Base::TLVXData& data = label.Data();
-    auto same = [&](const std::string& name) { return Utils::SameTextAscii(name, face.field); };
-    switch (face.fillType) {
-        case TKELFillType::ftAsk:
-            for (const auto& ask : data.fListAsk)
-                if (same(ask.fName)) return ask.fAnsText;
-            return face.field;
-        case TKELFillType::ftList:
-            for (const auto& list : data.fListVal)
-                if (same(list.fName)) return list.fAnsText;
-            return face.field;
-        case TKELFillType::ftCounter:
-            if (label.FindCounter(face.field)) return label.CounterValue(face.field);
-            return std::nullopt;
-        default: return std::nullopt;
-    }
+    if (!face.IsBound() || !label.Data().IsValidData(face.fillType, face.field)) return std::nullopt;
+    return label.DataValue(face.field, face.format, face.fillType);
 }
 
 std::string SvgTextContent(std::string_view text) {

@@ -146,11 +146,14 @@ TEST(ImageFields, SetDataReadsItsMarksAndTheUnassignCaption) {
     image->SetData(TKELFillType::ftNone, "6Photo");
     EXPECT_EQ(image->FillName(), "Photo");
     EXPECT_EQ(image->SymFillName(), "Photo");
-    // The effective fill type needs linked data; so does the answer for a field.
+    // The effective fill type needs linked data; the answer for a field needs
+    // records (the data object has data once it was reset onto a source).
     EXPECT_EQ(image->FillType(), TKELFillType::ftNone);
     EXPECT_FALSE(image->GetIsData());
     doc.Data().fLinkData = true;
     EXPECT_EQ(image->FillType(), TKELFillType::ftImg64);
+    EXPECT_FALSE(image->GetIsData());
+    doc.Data().fHasData = true;
     EXPECT_TRUE(image->GetIsData());
     image->SetData(TKELFillType::ftAsk, "Logo");
     EXPECT_EQ(image->SymFillName(), "?Logo");
@@ -179,6 +182,17 @@ TEST(ImageFields, ABase64FieldFillsThePictureWithoutAnUndoStep) {
     image->FillFromValue(raw);
     EXPECT_EQ(image->GetBytes(), kPngHead);
     EXPECT_EQ(image->GetImageTypeValue(), TKELImgType::itPng);
+
+    // From the records of a JSON source, label by label; a record whose
+    // text is no Base64 shows no picture rather than the one before.
+    doc.Data().SetJsonData(R"([{"Photo": "R0lGODlhAQABAA=="}, {"Photo": "not base64 !"}])", "");
+    doc.Data().Reset();
+    image->SetData(TKELFillType::ftNone, "6Photo");
+    image->FillData(true);
+    EXPECT_EQ(image->GetBytes(), kGifHead);
+    doc.Data().Next();
+    image->FillData(true);
+    EXPECT_TRUE(image->GetBytes().empty());
 }
 
 TEST(ImageFields, AValueListAnswerNamesAPictureOfTheFolder) {
