@@ -4,7 +4,7 @@
 # (bench/diagram_peers.sh) PlantUML (Java) from Debian's packages and the
 # Mermaid library with jsdom at the versions pinned in
 # bench/mermaid/package-lock.json from the npm registry. Only the benchmarks
-# and these benchmarks need them, so the build, the tests and CI never run this.
+# need them, so the build, the tests and CI never run this.
 # Idempotent: apt-get runs only when a package is missing, npm only when the
 # lock file is newer than what is installed.
 set -euo pipefail
