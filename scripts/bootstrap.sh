@@ -35,6 +35,9 @@ packages=(
   # the tests' oracle of the built-in ones), gpsbabel as a second GPX reader,
   # SQLite for MBTiles map tiles
   libproj-dev proj-bin gpsbabel libsqlite3-dev
+  # PNG previews and PDF exports of drawings (librsvg through cairo), and
+  # pdftotext that reads the exported PDF back in the tests
+  librsvg2-dev libcairo2-dev poppler-utils
 )
 
 # The official MCP SDK client is the oracle of the server's tests; a machine

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the official MCP SDK client against `lavix mcp serve`.
-# usage: sdk_client_test.sh LAVIX CLIENT_DIR WORK_DIR
+# usage: sdk_client_test.sh LAVIX CLIENT_DIR WORK_DIR JOBS_JSON
 set -euo pipefail
 lavix=$1
 client_dir=$2
 work=$3
+jobs=$4
 mkdir -p "$work/files"
 rm -f "$work/files/"*
 
@@ -27,8 +28,29 @@ for _ in $(seq 1 200); do
 done
 [ -n "$port" ] || { echo "server did not start"; cat "$work/server.log"; exit 1; }
 
-node "$work/client.mjs" "http://127.0.0.1:$port/mcp" "$token"
+node "$work/client.mjs" "http://127.0.0.1:$port/mcp" "$token" "$jobs"
 [ -s "$work/files/sdk.json" ] || { echo "save_drawing wrote nothing"; exit 1; }
+
+# What the jobs exported, read by outside readers: the label's barcodes by
+# zbar, its texts in the SVG, the plan's dimensions in the PDF's text.
+python3 - "$jobs" "$work/files" <<'PY'
+import json, subprocess, sys
+jobs, files = json.load(open(sys.argv[1])), sys.argv[2]
+expect = jobs["expect"]
+decoded = subprocess.run(["zbarimg", "--raw", "-q", files + "/label.png"], capture_output=True, text=True).stdout
+for text in expect["label"]["decoded"]:
+    assert text in decoded.splitlines(), f"{text!r} not decoded from label.png: {decoded!r}"
+svg = open(files + "/label.svg", encoding="utf-8").read()
+for text in expect["label"]["texts"]:
+    assert text in svg, f"{text!r} not in label.svg"
+svg = open(files + "/flow.svg", encoding="utf-8").read()
+for text in expect["flowchart"]["texts"]:
+    assert ">" + text + "<" in svg, f"{text!r} not in flow.svg"
+pdf = subprocess.run(["pdftotext", files + "/plan.pdf", "-"], capture_output=True, text=True).stdout
+for caption in expect["plan"]["captions"]:
+    assert caption in pdf, f"{caption!r} not in plan.pdf: {pdf!r}"
+print("sdk client jobs: exports ok")
+PY
 
 kill -INT $server
 wait $server
