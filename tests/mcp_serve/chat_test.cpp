@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,7 +187,7 @@ struct TRun {
     std::string err;
 };
 
-class Chat : public ::testing::Test {
+class ChatCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/lavix-chat-XXXXXX";
@@ -196,7 +197,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    TRun Chat_(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    TRun RunTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
         const std::string tool = LAVIX_TOOL;
         std::vector<std::string> args = {tool, "chat"};
         args.insert(args.end(), arguments.begin(), arguments.end());
@@ -233,14 +234,14 @@ protected:
         return run;
     }
 
-    TRun Chat(TProvider p, const ScriptedProvider& fake, std::vector<std::string> extra = {}) {
+    TRun ChatWith(TProvider p, const ScriptedProvider& fake, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"--provider", kNames[static_cast<int>(p)], "--base-url", fake.url,
                                          "--files-dir", (folder / "files").string(), "-o", (folder / "out.json").string(),
                                          "--timeout", "60"};
         if (!fake.cert.empty()) args.insert(args.end(), {"--ca-file", fake.cert});
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back("Please draw it.");
-        return Chat_(args, {std::string(kKeyVariables[static_cast<int>(p)]) + "=" + kKey});
+        return RunTool(args, {std::string(kKeyVariables[static_cast<int>(p)]) + "=" + kKey});
     }
 
     fs::path folder;
@@ -286,7 +287,7 @@ void CheckJob(const std::string& name, const TJsonValue& expect, const fs::path&
 }
 
 // Every provider builds every job: tool calls three at a time, then a final answer.
-TEST_F(Chat, EveryProviderCompletesTheThreeJobs) {
+TEST_F(ChatCommand, EveryProviderCompletesTheThreeJobs) {
     const TJsonValue jobs = Jobs();
     for (const TProvider p : {TProvider::anthropic, TProvider::openai, TProvider::gemini, TProvider::openrouter}) {
         const bool tls = p == TProvider::gemini || p == TProvider::openrouter;
@@ -302,7 +303,7 @@ TEST_F(Chat, EveryProviderCompletesTheThreeJobs) {
                 fake.answers.push_back(Answer(p, batch, round == 0 ? "Setting up." : "", round));
             }
             fake.answers.push_back(Answer(p, TJsonValue::array(), "Finished the " + job + ".", round));
-            const TRun run = Chat(p, fake);
+            const TRun run = ChatWith(p, fake);
             ASSERT_EQ(run.code, 0) << run.err;
             EXPECT_EQ(run.out, "Finished the " + job + ".\n");
             ASSERT_EQ(fake.requests.size(), fake.answers.size());
@@ -326,7 +327,7 @@ TEST_F(Chat, EveryProviderCompletesTheThreeJobs) {
     }
 }
 
-TEST_F(Chat, ProviderFailuresEndTheRunWithNothingSaved) {
+TEST_F(ChatCommand, ProviderFailuresEndTheRunWithNothingSaved) {
     struct Case {
         const char* name;
         int status;
@@ -353,14 +354,14 @@ TEST_F(Chat, ProviderFailuresEndTheRunWithNothingSaved) {
                                                                     {"list_layers", TJsonValue::object()}}),
                                                  "", 0)
                                         : std::string(R"({"error":"bad key )") + kKey + "\"}"};
-        const TRun run = Chat(TProvider::anthropic, fake, c.extra);
+        const TRun run = ChatWith(TProvider::anthropic, fake, c.extra);
         EXPECT_EQ(run.code, 1) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(folder / "out.json"));
     }
 }
 
-TEST_F(Chat, TheKeyIsNeverTakenFromTheCommandLineNorSentInClear) {
+TEST_F(ChatCommand, TheKeyIsNeverTakenFromTheCommandLineNorSentInClear) {
     ScriptedProvider fake(false, folder);
     fake.answers = {Answer(TProvider::openai, TJsonValue::array(), "hi", 0)};
     const std::string out = (folder / "out.json").string();
@@ -378,14 +379,14 @@ TEST_F(Chat, TheKeyIsNeverTakenFromTheCommandLineNorSentInClear) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
-        const TRun run = Chat_(c.args, c.env);
+        const TRun run = RunTool(c.args, c.env);
         EXPECT_EQ(run.code, 2) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
     EXPECT_TRUE(fake.requests.empty());
     // From a key file, trimmed.
     { std::ofstream(folder / "key.txt") << kKey << "  \n"; }
-    const TRun run = Chat_({"--provider", "openai", "--base-url", fake.url, "--key-file", (folder / "key.txt").string(),
+    const TRun run = RunTool({"--provider", "openai", "--base-url", fake.url, "--key-file", (folder / "key.txt").string(),
                             "-o", out, "hello"},
                            {});
     EXPECT_EQ(run.code, 0) << run.err;

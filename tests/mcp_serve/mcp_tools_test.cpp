@@ -3,6 +3,7 @@
 // by id, bad arguments change nothing, the preview is a picture, exports
 // stay inside the files folder; and the server settings a deployment needs.
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -251,6 +252,33 @@ TEST_F(Tools, ExportsWriteEachFormatInsideTheFilesFolderOnly) {
         EXPECT_TRUE(IsError(result)) << bad.dump();
         EXPECT_EQ(Text(result).find(folder), std::string::npos) << "no server path in " << Text(result);
     }
+}
+
+TEST_F(Tools, AGanttChartBecomesBarsOnATimeAxis) {
+    ASSERT_FALSE(IsError(Call("add_circle", {{"cx", 5}, {"cy", 5}, {"radius", 2}})));
+    for (const char* bad : {"flowchart LR\nA-->B", "gantt\nA :a, someday, 3d"}) {
+        const TJsonValue refused = Call("load_gantt", {{"text", bad}});
+        EXPECT_TRUE(IsError(refused)) << refused.dump();
+        EXPECT_FALSE(refused["structuredContent"]["diagnostics"].empty());
+    }
+    EXPECT_EQ(Count(*this), 1) << "a chart without tasks leaves the drawing as it was";
+
+    const TJsonValue loaded = Call("load_gantt", {{"text", "gantt\n  title Release plan\n  dateFormat YYYY-MM-DD\n"
+                                                           "  section Build\n  Design :done, des, 2024-01-01, 5d\n"
+                                                           "  Code :crit, code, after des, 2w\n  section Ship\n"
+                                                           "  Launch :milestone, after code, 0d\n"}});
+    ASSERT_FALSE(IsError(loaded)) << loaded.dump();
+    EXPECT_EQ(loaded["structuredContent"]["tasks"], 3);
+    EXPECT_EQ(loaded["structuredContent"]["first_day"], "2024-01-01");
+    EXPECT_EQ(loaded["structuredContent"]["last_day"], "2024-01-19");
+    std::map<std::string, int> kinds;
+    for (const auto& item : Call("list_items", TJsonValue::object())["structuredContent"]["items"]) ++kinds[item["kind"].get<std::string>()];
+    EXPECT_EQ(kinds["Rectangle"], 2);
+    EXPECT_EQ(kinds["Polygon"], 1);
+    EXPECT_EQ(kinds["Circle"], 0) << "the chart replaced the drawing";
+    const std::string svg = Text(Call("render_preview", {{"format", "svg"}}));
+    for (const char* text : {"Release plan", "Build", "Ship", "Design", "Code", "Launch", "2024-01-01"})
+        EXPECT_NE(svg.find(std::string(">") + text + "<"), std::string::npos) << text;
 }
 
 // Settings of a deployment: its own path, a smaller body limit, payload logs

@@ -88,6 +88,7 @@ bool SafeBaseUrl(const std::string& url) {
 // The text of a tool result for the model, and the picture it carries, if any.
 std::string ResultText(const TJsonValue& response, std::string& picture) {
     if (response.contains("error")) return "Error: " + response["error"].value("message", std::string("tool call failed"));
+    if (!response.contains("result") || !response["result"].is_object()) return "Error: the tool gave no result";
     const TJsonValue& result = response["result"];
     std::string text;
     if (result.contains("content") && result["content"].is_array()) {

@@ -293,6 +293,7 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                         }));
 
     RegisterFlowTools(server);
+    RegisterGanttTools(server);
     RegisterDimensionTools(server);
     RegisterTextTools(server);
     RegisterImageTools(server, options);

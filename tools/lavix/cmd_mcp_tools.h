@@ -46,6 +46,8 @@ void RegisterBarcodeTools(Kel::Mcp::TLVXMCPServer& server);
 std::string SymbolText(const Kel::Base::TLVXBarcodeBox& box, const std::string& text);
 // get_item, modify_item, list_layers, modify_layer, add_layer.
 void RegisterItemTools(Kel::Mcp::TLVXMCPServer& server);
+// load_gantt.
+void RegisterGanttTools(Kel::Mcp::TLVXMCPServer& server);
 // load_geodata.
 void RegisterGeodataTools(Kel::Mcp::TLVXMCPServer& server);
 

@@ -138,7 +138,7 @@ for (const name of ["get_drawing_info", "list_items", "get_item", "list_layers",
                     "add_text", "add_paragraph", "add_rich_text", "add_barcode", "add_qrcode", "add_pdf417",
                     "add_datamatrix", "add_rectangle", "add_polygon", "add_circle", "add_ellipse", "add_sector",
                     "add_bezier", "add_arc", "add_arrow_line", "add_dimension", "add_symbol", "add_line",
-                    "add_polyline", "add_flow", "add_link", "add_layer"]) {
+                    "add_polyline", "add_flow", "add_link", "add_layer", "load_gantt"]) {
   const tool = tools.find((t) => t.name === name);
   assert.ok(tool, `tool ${name} listed`);
   assert.equal(tool.inputSchema.type, "object", name);
