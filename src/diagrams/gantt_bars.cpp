@@ -316,7 +316,7 @@ std::string GanttDate(std::int32_t day) {
     const std::int32_t d = doy - (153 * mp + 2) / 5 + 1;
     const std::int32_t m = mp + (mp < 10 ? 3 : -9);
     const std::int32_t y = yoe + era * 400 + (m <= 2);
-    char buffer[16];
+    char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
     return buffer;
 }

@@ -194,6 +194,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
         fs::create_directories(folder / "files");
+        // The same suppressions as the server's: libraries that keep a few bytes.
+        ::setenv("LSAN_OPTIONS", "suppressions=" LAVIX_GRAPHVIZ_LEAKS, 1);
     }
     void TearDown() override { fs::remove_all(folder); }
 

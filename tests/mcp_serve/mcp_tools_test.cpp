@@ -20,9 +20,6 @@ using Kel::Mcp::TJsonValue;
 using Kel::Testing::ServedTool;
 namespace fs = std::filesystem;
 
-bool IsError(const TJsonValue& result) { return result.value("isError", false); }
-std::string Text(const TJsonValue& result) { return result["content"][0].value("text", std::string()); }
-
 int Count(ServedTool& t) { return t.Call("get_drawing_info", TJsonValue::object())["structuredContent"]["items_count"].get<int>(); }
 
 // Width and height of a PNG from its header.

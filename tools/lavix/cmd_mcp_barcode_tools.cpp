@@ -197,6 +197,8 @@ void RegisterBarcodeTools(Kel::Mcp::TLVXMCPServer& server) {
                 label, "QR Code",
                 [&](Kel::Host::THostLabel& doc) {
                     auto* item = dynamic_cast<Kel::Base::TLVXBaseQRCode*>(doc.NewQRCode(common.x, common.y, common.text));
+                    // Square modules: readers expect them.
+                    item->SetFactor(1.0f);
                     common.ApplyTo(*item);
                     item->UpdatePoints();
                     return item;
@@ -230,6 +232,8 @@ void RegisterBarcodeTools(Kel::Mcp::TLVXMCPServer& server) {
                 label, "PDF417 symbol",
                 [&](Kel::Host::THostLabel& doc) {
                     auto* item = dynamic_cast<Kel::Base::TLVXBasePDF417*>(doc.NewPDF417(common.x, common.y, code));
+                    // Rows three modules high, as the symbology recommends.
+                    item->SetFactor(3.0f);
                     common.ApplyTo(*item);
                     if (columns) item->SetCols(static_cast<std::int32_t>(*columns));
                     if (rows) item->SetRows(static_cast<std::int32_t>(*rows));
@@ -262,6 +266,7 @@ void RegisterBarcodeTools(Kel::Mcp::TLVXMCPServer& server) {
                 label, "Data Matrix symbol",
                 [&](Kel::Host::THostLabel& doc) {
                     auto* item = dynamic_cast<Kel::Base::TLVXBaseDataMatrix*>(doc.NewDataMatrix(common.x, common.y, code));
+                    item->SetFactor(1.0f);
                     common.ApplyTo(*item);
                     item->SetDMShape(shape);
                     item->UpdatePoints();

@@ -309,4 +309,8 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
     RegisterSymbolTools(server, files);
 }
 
+fs::path InsideFilesFolder(const TToolOptions& options, const std::string& relative) {
+    return InsideFolder(options, relative);
+}
+
 }  // namespace Kel::Tool::Mcp
