@@ -53,6 +53,9 @@ constexpr int kListenBacklog = 512;
 // request counts as large when that budget is exceeded.
 constexpr std::size_t kBufferedBudget = 256u << 20;
 constexpr std::size_t kLargeBuffer = 1u << 20;
+// How long a worker waits on a kept-alive connection for the client's next
+// request before handing the connection back to the reading thread.
+constexpr std::chrono::microseconds kFollowUpWait{2000};
 
 // Set by a handler on its worker when the connection must not carry
 // another request.
@@ -297,16 +300,30 @@ TScan ScanRequest(std::string_view buffer, size_t maxHeaderBytes, std::uint64_t 
     return buffer.size() - bodyStart >= length ? TScan::tsComplete : TScan::tsNeedMore;
 }
 
-// A response the reading thread sends itself before closing a connection.
-void SendAndClose(int fd, int status, const char* reason, const char* message) {
+// A response the reading thread sends itself before ending a connection;
+// the connection is then shut for writing and left to linger.
+void SendRefusal(int fd, int status, const char* reason, const char* message) {
     const std::string body = std::string("{\"error\":\"") + message + "\"}";
     const std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reason +
                              "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
                              "\r\nConnection: close\r\n\r\n" + body;
     (void)::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
+    ::shutdown(fd, SHUT_WR);
 }
+
+// A connection we end after answering may still have bytes on their way
+// from a client that is sending a body we refused. Closing at once would
+// reset it, and a reset can throw away our answer before the client reads
+// it. So its rest is read and dropped, within bounds, until the client
+// closes too.
+struct TLingering {
+    int fd = -1;
+    TClock::time_point until;
+    std::size_t dropped = 0;
+};
+constexpr auto kLingerTime = std::chrono::seconds(5);
+constexpr std::size_t kLingerBytes = 64u << 20;
+constexpr std::size_t kMaxLingering = 1024;
 
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -403,9 +420,12 @@ struct THttpListener::TImpl {
     std::condition_variable work;
     std::deque<TConnection> ready;     // whole requests waiting for a worker
     std::vector<TConnection> returned;  // kept-alive connections back from workers
+    std::vector<int> toLinger;          // connections workers ended after answering
     std::map<std::string, std::size_t> perPeer;
     std::size_t open = 0;
     int busyWorkers = 0;
+
+    std::vector<TLingering> lingering;  // the reading thread's own
 
     TImpl() {
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -457,6 +477,59 @@ struct THttpListener::TImpl {
         c.fd = -1;
     }
 
+    // A worker's end of a connection whose answer went out whole.
+    void EndAnswered(TConnection& c) {
+        ::shutdown(c.fd, SHUT_WR);
+        Forget(c);
+        {
+            std::lock_guard guard(lock);
+            toLinger.push_back(c.fd);
+        }
+        c.fd = -1;
+        Wake();
+    }
+
+    // Reading thread only.
+    void Linger(int fd) {
+        if (lingering.size() >= kMaxLingering) {
+            ::close(fd);
+            return;
+        }
+        lingering.push_back({fd, TClock::now() + kLingerTime, 0});
+    }
+
+    void Refuse(int fd, int status, const char* reason, const char* message) {
+        SendRefusal(fd, status, reason, message);
+        Linger(fd);
+    }
+
+    // Drops what arrived on lingering connections; closes those whose
+    // client has closed, or which ran out of time or bytes.
+    void Drop(TLingering& l, bool readable, TClock::time_point now) {
+        bool done = now >= l.until;
+        if (readable && !done) {
+            char chunk[16384];
+            for (;;) {
+                const ssize_t got = ::recv(l.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+                if (got <= 0) {
+                    done = true;
+                    break;
+                }
+                l.dropped += static_cast<std::size_t>(got);
+                if (l.dropped > kLingerBytes) {
+                    done = true;
+                    break;
+                }
+            }
+        }
+        if (done) {
+            ::close(l.fd);
+            l.fd = -1;
+        }
+    }
+
     // ------------------------------------------------------------- reading
 
     void Accept(std::vector<TConnection>& waiting) {
@@ -485,7 +558,7 @@ struct THttpListener::TImpl {
                 }
             }
             if (refused) {
-                SendAndClose(fd, 503, "Service Unavailable", "Too many connections");
+                Refuse(fd, 503, "Service Unavailable", "Too many connections");
                 continue;
             }
             // A response goes out as soon as it is complete; with Nagle's
@@ -526,11 +599,11 @@ struct THttpListener::TImpl {
                 work.notify_one();
                 return true;
             }
-            case TScan::tsBad: SendAndClose(c.fd, 400, "Bad Request", "Malformed request"); break;
+            case TScan::tsBad: Refuse(c.fd, 400, "Bad Request", "Malformed request"); break;
             case TScan::tsHeadersTooLarge:
-                SendAndClose(c.fd, 431, "Request Header Fields Too Large", "Request headers too large");
+                Refuse(c.fd, 431, "Request Header Fields Too Large", "Request headers too large");
                 break;
-            case TScan::tsBodyTooLarge: SendAndClose(c.fd, 413, "Payload Too Large", "Request body too large"); break;
+            case TScan::tsBodyTooLarge: Refuse(c.fd, 413, "Payload Too Large", "Request body too large"); break;
         }
         Forget(c);
         return true;
@@ -548,6 +621,8 @@ struct THttpListener::TImpl {
                 std::lock_guard guard(lock);
                 for (auto& c : returned) waiting.push_back(std::move(c));
                 returned.clear();
+                for (int fd : toLinger) Linger(fd);
+                toLinger.clear();
             }
             // Requests a client sent ahead on a kept-alive connection.
             std::erase_if(waiting, [&](TConnection& c) { return Advance(c); });
@@ -566,6 +641,11 @@ struct THttpListener::TImpl {
                 const bool large = c.buffer.size() > kLargeBuffer;
                 polled.push_back({c.fd, static_cast<short>(overBudget && large ? 0 : POLLIN), 0});
                 next = std::min(next, Deadline(c));
+            }
+            const size_t lingeringPolled = lingering.size();
+            for (const auto& l : lingering) {
+                polled.push_back({l.fd, POLLIN, 0});
+                next = std::min(next, l.until);
             }
             const int r = ::poll(polled.data(), polled.size(), RemainingMs(next) + 1);
             if (r < 0 && errno != EINTR) break;
@@ -591,15 +671,20 @@ struct THttpListener::TImpl {
                     if (c.buffer.empty()) {
                         Close(c);
                     } else {
-                        SendAndClose(c.fd, 408, "Request Timeout", "Request not received in time");
+                        Refuse(c.fd, 408, "Request Timeout", "Request not received in time");
                         Forget(c);
                         c.fd = -1;
                     }
                 }
             }
             std::erase_if(waiting, [](const TConnection& c) { return c.fd < 0; });
+            for (size_t i = 0; i < lingeringPolled; ++i)
+                Drop(lingering[i], polled[i + 2 + known].revents != 0, now);
+            std::erase_if(lingering, [](const TLingering& l) { return l.fd < 0; });
         }
         for (auto& c : waiting) Close(c);
+        for (auto& l : lingering) ::close(l.fd);
+        lingering.clear();
     }
 
     // ------------------------------------------------------------- serving
@@ -624,25 +709,69 @@ struct THttpListener::TImpl {
     }
 
     void ServeOne(TConnection& c) {
-        const auto now = TClock::now();
-        TSocketStream stream(c.fd, std::move(c.buffer), c.since + limits.requestDeadline, now + limits.writeDeadline);
-        ++c.served;
-        const bool lastOne = c.served >= kMaxRequestsPerConnection || stopping;
-        bool closed = false;
-        tCloseAfterResponse = false;
-        const bool ok = server.ProcessOne(stream, lastOne, closed);
-        stream.Flush();
-        if (!ok || closed || lastOne || tCloseAfterResponse || stream.Failed() || stopping) {
-            Close(c);
-            return;
+        for (;;) {
+            const auto now = TClock::now();
+            TSocketStream stream(c.fd, std::move(c.buffer), c.since + limits.requestDeadline,
+                                 now + limits.writeDeadline);
+            ++c.served;
+            const bool lastOne = c.served >= kMaxRequestsPerConnection || stopping;
+            bool closed = false;
+            tCloseAfterResponse = false;
+            const bool ok = server.ProcessOne(stream, lastOne, closed);
+            stream.Flush();
+            if (stream.Failed() || stopping) {
+                Close(c);
+                return;
+            }
+            if (!ok || closed || lastOne || tCloseAfterResponse) {
+                EndAnswered(c);
+                return;
+            }
+            c.buffer = stream.TakeUnread();
+            c.since = TClock::now();
+            if (!NextRequestFollows(c)) break;
         }
-        c.buffer = stream.TakeUnread();
-        c.since = TClock::now();
         {
             std::lock_guard guard(lock);
             returned.push_back(std::move(c));
         }
         Wake();
+    }
+
+    // A client that sends its next request as soon as it has the answer
+    // (the common case for MCP clients) is served by the same worker: the
+    // round trip through the reading thread costs a wake-up, a poll, a lock
+    // and a hand-over per request. The worker waits only briefly, only for
+    // a whole request, and only while no other request is queued, so that
+    // slow or idle clients still hold no worker.
+    bool NextRequestFollows(TConnection& c) {
+        const auto until = TClock::now() + kFollowUpWait;
+        for (;;) {
+            if (!c.buffer.empty()) {
+                // A bad request is the reading thread's to refuse.
+                const TScan scan = ScanRequest(c.buffer, limits.maxHeaderBytes, bodyCap);
+                if (scan != TScan::tsNeedMore) return scan == TScan::tsComplete;
+            }
+            {
+                std::lock_guard guard(lock);
+                if (stopping || !ready.empty()) return false;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - TClock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{c.fd, POLLIN, 0};
+            const timespec wait{0, static_cast<long>(left.count()) * 1000};
+            const int r = ::ppoll(&p, 1, &wait, nullptr);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0 || (p.revents & POLLIN) == 0) return false;
+            char chunk[16384];
+            const ssize_t got = ::recv(c.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+            // An ended or failed connection goes back to the reading
+            // thread, which closes it.
+            if (got <= 0) return false;
+            if (c.buffer.empty()) c.since = TClock::now();
+            c.buffer.append(chunk, static_cast<size_t>(got));
+            if (c.buffer.size() > kLargeBuffer) return false;
+        }
     }
 };
 
@@ -754,6 +883,8 @@ void THttpListener::Stop(const std::function<void()>& idle) {
     }
     for (auto& c : left) impl.Close(c);
     for (auto& c : back) impl.Close(c);
+    for (int fd : impl.toLinger) ::close(fd);
+    impl.toLinger.clear();
     ::close(impl.wakeRead);
     ::close(impl.wakeWrite);
     impl.wakeRead = impl.wakeWrite = -1;

@@ -135,4 +135,16 @@ TKELFont ReadFontData(TKELReader& r, TKELFontOrder order) {
     return font;
 }
 
+void WriteFontFace(TKELWriter& w, const TKELFont& font) {
+    WriteStyle(w, font);
+    w.WriteString(font.Name);
+    w.WriteUInt32(font.Color);
+}
+
+void ReadFontFace(TKELReader& r, TKELFont& font) {
+    ReadStyle(r, font);
+    font.Name = r.ReadString();
+    font.Color = r.ReadUInt32();
+}
+
 }  // namespace Kel::Persistence

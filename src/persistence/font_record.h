@@ -63,4 +63,10 @@ LAVIX_API Types::TKELFont EmptyFontRecord();
 LAVIX_API void WriteFontData(TKELWriter& writer, const Types::TKELFont& font, Types::TKELFontOrder order);
 LAVIX_API Types::TKELFont ReadFontData(TKELReader& reader, Types::TKELFontOrder order);
 
+// Bold … strikeout, name and colour without the height, for records that
+// keep the height apart from them with other fields between (texts and
+// paragraphs). Reading leaves `font.Height` as it is.
+LAVIX_API void WriteFontFace(TKELWriter& writer, const Types::TKELFont& font);
+LAVIX_API void ReadFontFace(TKELReader& reader, Types::TKELFont& font);
+
 }  // namespace Kel::Persistence

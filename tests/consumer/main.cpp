@@ -1,8 +1,8 @@
 // A program that embeds the installed library the way a host does, seeing
 // only <lavix/...>: it derives a document and painted item classes, creates
-// one item of every kind through the document's creation operations, saves
-// the drawing as JSON and as binary, reads both back into fresh documents
-// and writes SVG. It exits 1 with a message on the first thing that is off.
+// one item of each line, shape, barcode and diagram kind through the
+// document's creation operations, saves the drawing as JSON and as binary,
+// reads both back into fresh documents and writes SVG. It exits 1 with a message on the first thing that is off.
 #include <lavix/core/item_kinds.h>
 #include <lavix/lavix.h>
 
@@ -103,6 +103,27 @@ public:
                          Kel::F2d::TKELFlowType type) override {
         auto* item = Spanning<Painted<lavix::FlowItem>>(x, y, x + w, y + h);
         item->SetFlowType(type);
+        return item;
+    }
+    // Technical-drawing lines: an arc through three points, an arrow line
+    // and a linear dimension (aligned with the measured points).
+    lavix::Item* NewArc(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                        std::int64_t y3) override {
+        return CreateItem<Painted<lavix::ArcItem>>(GetActiveLayer(), x1, y1, x2, y2, x3, y3);
+    }
+    lavix::Item* NewArrowLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override {
+        auto* item = CreateItem<Painted<lavix::ArrowLineItem>>(GetActiveLayer());
+        item->SetPoint(1, {x1, y1});
+        item->SetPoint(2, {x2, y2});
+        item->SetPoint(3, {x1, y1});
+        item->SetPoint(4, {x2, y2});
+        item->UpdateBounds();
+        return item;
+    }
+    lavix::Item* NewDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
+                        std::int64_t y3) override {
+        auto* item = CreateItem<Painted<lavix::DimensionItem>>(GetActiveLayer());
+        item->DefineLinear({x1, y1}, {x2, y2}, {x3, y3});
         return item;
     }
     lavix::Item* NewLink(std::int32_t fromID, std::int32_t toID, std::int16_t fromIndex, std::int16_t toIndex,
@@ -231,6 +252,9 @@ private:
             case TKELItemType::itPDF417: return CreateItem<Painted<lavix::PDF417Item>>();
             case TKELItemType::itDataMatrix: return CreateItem<Painted<lavix::DataMatrixItem>>();
             case TKELItemType::itQRCode: return CreateItem<Painted<lavix::QRCodeItem>>();
+            case TKELItemType::itArc: return CreateItem<Painted<lavix::ArcItem>>();
+            case TKELItemType::itArrowLine: return CreateItem<Painted<lavix::ArrowLineItem>>();
+            case TKELItemType::itDim: return CreateItem<Painted<lavix::DimensionItem>>();
             // What this host has no class for is kept whole and written back.
             default: return CreateItem<lavix::KeptItem>(static_cast<TKELItemType>(kind));
         }
@@ -259,9 +283,12 @@ void Build(Document& doc) {
     auto* from = doc.NewFlow(10 * mm, 120 * mm, 30 * mm, 15 * mm, Kel::F2d::TKELFlowType::ftProcess);
     auto* to = doc.NewFlow(60 * mm, 120 * mm, 30 * mm, 15 * mm, Kel::F2d::TKELFlowType::ftDecision);
     doc.NewLink(from->GetInID(), to->GetInID(), 1, 3, Kel::Types::TKELinkType::ltDirLine);
+    doc.NewArc(110 * mm, 80 * mm, 120 * mm, 70 * mm, 130 * mm, 80 * mm);
+    doc.NewArrowLine(110 * mm, 100 * mm, 140 * mm, 110 * mm);
+    doc.NewDim(110 * mm, 130 * mm, 150 * mm, 130 * mm, 130 * mm, 125 * mm);
 }
 
-constexpr int kItems = 16;
+constexpr int kItems = 19;
 
 }  // namespace
 
@@ -274,8 +301,8 @@ int main() {
         // A kind this host does not create is refused at creation, with the
         // library's own error type crossing the library boundary.
         try {
-            doc.NewArc(0, 0, 1000, 1000, 2000, 0);
-            Fail("NewArc did not raise");
+            doc.NewText(0, 0);
+            Fail("NewText did not raise");
         } catch (const lavix::NotAvailableError&) {
         }
 

@@ -2,9 +2,13 @@
 // crashed, froze or bloated a running server. After every one the server
 // must still answer a normal request promptly.
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "core/cancellation.h"
 #include "mcp/http_listener.h"
@@ -221,6 +225,59 @@ TEST_F(Hostile, TricklingAndIdleConnectionsHoldNoWorker) {
     for (int fd : slow) ::close(fd);
 }
 
+// Most HTTP clients send a whole body before they read. One refused for its
+// size still gets to send it, reads the refusal and sees the connection
+// closed, not reset.
+TEST_F(Hostile, ARefusedBodyStillArrivingIsDrainedSoTheClientHearsTheRefusal) {
+    const std::string head = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) +
+                             "\r\nContent-Type: application/json\r\n";
+    // clang-format off
+    const struct { const char* name; std::string start; } cases[] = {
+        {"a length beyond the request limit", head + "Content-Length: 9000000\r\n\r\n"},
+        {"a chunk beyond the request limit", head + "Transfer-Encoding: chunked\r\n\r\n895440\r\n"},
+    };
+    // clang-format on
+    // The whole announced body: more than the socket buffers between the
+    // two ends hold, so a server that stopped reading would stall and then
+    // reset the sender.
+    constexpr std::size_t kBody = 9'000'000;
+    const std::string piece(64 * 1024, ' ');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int fd = ConnectTo(server.Port());
+        ASSERT_GE(fd, 0);
+        SendAll(fd, c.start);
+        int sendError = 0;
+        for (std::size_t sent = 0; sent < kBody && sendError == 0;) {
+            const ssize_t n = ::send(fd, piece.data(), std::min(piece.size(), kBody - sent), MSG_NOSIGNAL);
+            if (n < 0)
+                sendError = errno;
+            else
+                sent += static_cast<std::size_t>(n);
+        }
+        EXPECT_EQ(sendError, 0) << std::strerror(sendError);
+        std::string reply;
+        int readError = 0;
+        char buffer[4096];
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 3000) <= 0) {
+                reply += "[silent]";
+                break;
+            }
+            const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+            if (n < 0) readError = errno;
+            if (n <= 0) break;
+            reply.append(buffer, static_cast<std::size_t>(n));
+        }
+        EXPECT_EQ(readError, 0) << std::strerror(readError);
+        EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply;
+        EXPECT_NE(reply.find("Request body too large"), std::string::npos) << reply;
+        ::close(fd);
+    }
+    ExpectAlive();
+}
+
 // The listener's own limits, with short times.
 class Listener : public ::testing::Test {
 protected:
@@ -281,6 +338,43 @@ TEST_F(Listener, ConnectionsOfOnePeerAreBounded) {
     EXPECT_EQ(served.rfind("HTTP/1.1 200", 0), 0u) << served;
     EXPECT_NE(served.find("got 3"), std::string::npos);
     for (int fd : open) ::close(fd);
+}
+
+// A kept-alive connection whose client sends its next request at once, in
+// parts, or malformed: the worker that answered serves what follows whole,
+// and hands everything else back to the reading thread, which waits for the
+// rest or refuses it.
+TEST_F(Listener, KeptAliveConnectionsCarryRequestsHoweverTheyFollow) {
+    StartWith({});
+    const int fd = ConnectTo(port);
+    ASSERT_GE(fd, 0);
+    const std::string request = "POST /x HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n\r\nabc";
+    // Reads until one answer is complete (the listener's answers end in their body).
+    const auto answer = [&] {
+        std::string reply;
+        char buffer[4096];
+        while (reply.find("got 3") == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 2000) <= 0) return reply + "[silent]";
+            const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+            if (n <= 0) return reply + "[closed]";
+            reply.append(buffer, static_cast<std::size_t>(n));
+        }
+        return reply;
+    };
+    for (int i = 0; i < 20; ++i) {
+        SendAll(fd, request);
+        ASSERT_NE(answer().find("got 3"), std::string::npos) << "request " << i;
+    }
+    // Half a request, then the rest long after the worker stopped waiting.
+    SendAll(fd, request.substr(0, 20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SendAll(fd, request.substr(20));
+    EXPECT_NE(answer().find("got 3"), std::string::npos);
+    SendAll(fd, "POST /x HTTP/1.1\r\nContent-Length: 1x\r\n\r\na");
+    const std::string refused = Drain(fd, 1000);
+    EXPECT_EQ(refused.rfind("HTTP/1.1 400", 0), 0u) << refused;
+    ::close(fd);
 }
 
 TEST_F(Listener, MalformedFramingIsRefusedByTheReader) {

@@ -31,7 +31,7 @@ matches() {
 
 # None of the libraries of the heavy commands is loaded by the tool itself.
 # The shared engine would bring HTTP and TLS with it.
-heavy='liblavix|libgvc|libcgraph|libfreetype|libfontconfig|libssl|libcrypto|httplib|libpcre2'
+heavy='liblavix|libgvc|libcgraph|libfreetype|libfontconfig|libssl|libcrypto|httplib|libpcre2|libpng|libjpeg|libgif|libsqlite3|libproj'
 if objdump -p "$tool" | grep NEEDED | grep -Eq "$heavy"; then
   fail "$tool loads libraries of the heavy commands:"
   objdump -p "$tool" | grep NEEDED

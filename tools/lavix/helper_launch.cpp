@@ -28,6 +28,7 @@ constexpr HelperCommand kHelperCommands[] = {
     {"convert", "convert a drawing between JSON and binary"},
     {"info", "summarise a drawing file as JSON"},
     {"new", "write an empty drawing (JSON or binary)"},
+    {"symbols", "inspect symbol libraries and move symbols to and from drawings"},
 };
 
 // Relative to the tool's own file, wherever it was built or installed; never

@@ -122,12 +122,7 @@ void TLVXBasePara::WriteData(Persistence::TKELWriter& writer) const {
     writer.WriteInt32(fFace.paddingX);
     writer.WriteInt32(fFace.paddingY);
     writer.WriteUInt32(std::bit_cast<std::uint32_t>(fInterline));
-    writer.WriteBool(fFace.font.Bold);
-    writer.WriteBool(fFace.font.Italic);
-    writer.WriteBool(fFace.font.Underline);
-    writer.WriteBool(fFace.font.Strikeout);
-    writer.WriteString(fFace.font.Name);
-    writer.WriteUInt32(fFace.font.Color);
+    Persistence::WriteFontFace(writer, fFace.font);
     writer.WriteString(fText);
     writer.WriteString(fFace.field);
     writer.WriteString(fFace.format);
@@ -152,12 +147,7 @@ void TLVXBasePara::ReadParaData(Persistence::TKELReader& reader) {
     face.paddingX = TextFields::ClampLength(reader.ReadInt32());
     face.paddingY = TextFields::ClampLength(reader.ReadInt32());
     const float interline = ClampInterline(std::bit_cast<float>(reader.ReadUInt32()));
-    face.font.Bold = reader.ReadBool();
-    face.font.Italic = reader.ReadBool();
-    face.font.Underline = reader.ReadBool();
-    face.font.Strikeout = reader.ReadBool();
-    face.font.Name = reader.ReadString();
-    face.font.Color = reader.ReadUInt32();
+    Persistence::ReadFontFace(reader, face.font);
     std::string text = reader.ReadString();
     face.field = reader.ReadString();
     face.format = reader.ReadString();

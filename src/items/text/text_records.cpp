@@ -82,12 +82,7 @@ void TLVXBaseText::WriteData(Persistence::TKELWriter& writer) const {
     writer.WriteInt32(fFace.paddingX);
     writer.WriteInt32(fFace.paddingY);
     writer.WriteUInt32(std::bit_cast<std::uint32_t>(fScaleX));
-    writer.WriteBool(fFace.font.Bold);
-    writer.WriteBool(fFace.font.Italic);
-    writer.WriteBool(fFace.font.Underline);
-    writer.WriteBool(fFace.font.Strikeout);
-    writer.WriteString(fFace.font.Name);
-    writer.WriteUInt32(fFace.font.Color);
+    Persistence::WriteFontFace(writer, fFace.font);
     writer.WriteUInt32(fBackColor);
     writer.WriteBool(fFill);
     writer.WriteString(fText);
@@ -107,12 +102,7 @@ void TLVXBaseText::ReadData(std::int32_t version, Persistence::TKELReader& reade
     face.paddingX = TextFields::ClampLength(reader.ReadInt32());
     face.paddingY = TextFields::ClampLength(reader.ReadInt32());
     const float scaleX = TextFields::ClampScaleX(std::bit_cast<float>(reader.ReadUInt32()));
-    face.font.Bold = reader.ReadBool();
-    face.font.Italic = reader.ReadBool();
-    face.font.Underline = reader.ReadBool();
-    face.font.Strikeout = reader.ReadBool();
-    face.font.Name = reader.ReadString();
-    face.font.Color = reader.ReadUInt32();
+    Persistence::ReadFontFace(reader, face.font);
     const Types::TAlphaColor backColor = reader.ReadUInt32();
     const bool fill = reader.ReadBool();
     std::string text = reader.ReadString();
