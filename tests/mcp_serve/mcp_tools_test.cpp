@@ -207,7 +207,7 @@ TEST_F(Tools, ThePreviewIsAPictureOfTheRequestedSizeWithASummary) {
 }
 
 TEST_F(Tools, ExportsWriteEachFormatInsideTheFilesFolderOnly) {
-    ASSERT_FALSE(IsError(Call("setup_drawing", {{"units", "mm"}, {"label_width", 60}, {"label_height", 30}})));
+    ASSERT_FALSE(IsError(Call("setup_drawing", {{"units", "mm"}, {"label_width", 150}, {"label_height", 30}})));
     ASSERT_FALSE(IsError(Call("add_text", {{"x", 5}, {"y", 5}, {"text", "Exported words"}})));
     const struct {
         TJsonValue args;
@@ -225,8 +225,8 @@ TEST_F(Tools, ExportsWriteEachFormatInsideTheFilesFolderOnly) {
         const TJsonValue result = Call("export_document", c.args);
         ASSERT_FALSE(IsError(result)) << result.dump();
         std::ifstream in(fs::path(folder) / c.file, std::ios::binary);
-        std::string head(4, '\0');
-        in.read(head.data(), 4);
+        std::string head(5, '\0');
+        in.read(head.data(), 5);
         EXPECT_EQ(head.substr(0, std::string(c.starts).size()), c.starts);
         EXPECT_EQ(result["structuredContent"]["byte_size"], fs::file_size(fs::path(folder) / c.file));
     }
@@ -269,7 +269,8 @@ TEST_F(Tools, AGanttChartBecomesBarsOnATimeAxis) {
     EXPECT_EQ(loaded["structuredContent"]["first_day"], "2024-01-01");
     EXPECT_EQ(loaded["structuredContent"]["last_day"], "2024-01-19");
     std::map<std::string, int> kinds;
-    for (const auto& item : Call("list_items", TJsonValue::object())["structuredContent"]["items"]) ++kinds[item["kind"].get<std::string>()];
+    const TJsonValue listed = Call("list_items", TJsonValue::object());
+    for (const auto& item : listed["structuredContent"]["items"]) ++kinds[item["kind"].get<std::string>()];
     EXPECT_EQ(kinds["Rectangle"], 2);
     EXPECT_EQ(kinds["Polygon"], 1);
     EXPECT_EQ(kinds["Circle"], 0) << "the chart replaced the drawing";
