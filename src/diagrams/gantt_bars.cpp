@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "diagrams/diagram_text.h"
 #include "diagrams/regex.h"
@@ -48,9 +49,10 @@ std::optional<std::int32_t> Duration(std::string_view text) {
     return days;
 }
 
-bool Add(TGanttChart& chart, TGanttBar bar, int number) {
+// The cut is reported once, at the first task left out.
+bool Add(TGanttChart& chart, TGanttBar bar, int number, bool& cut) {
     if (chart.bars.size() >= kMaxGanttBars) {
-        if (chart.bars.size() == kMaxGanttBars)
+        if (!std::exchange(cut, true))
             chart.diagnostics.push_back(Line(number, "more than " + std::to_string(kMaxGanttBars) + " tasks; the rest are left out"));
         return false;
     }
@@ -66,6 +68,7 @@ void ReadMermaid(const std::vector<detail::TSourceLine>& lines, std::size_t firs
     std::map<std::string, std::size_t> byId;
     std::string section;
     bool datesRead = true;
+    bool cut = false;
     for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string_view text = Trim(lines[i].Text);
         const int number = lines[i].Number;
@@ -156,7 +159,7 @@ void ReadMermaid(const std::vector<detail::TSourceLine>& lines, std::size_t firs
             if (bar.milestone) bar.end = bar.start;
             if (bar.id.empty()) bar.id = "task" + std::to_string(chart.bars.size() + 1);
             const std::string id = bar.id;
-            if (Add(chart, std::move(bar), number)) byId.emplace(id, chart.bars.size() - 1);
+            if (Add(chart, std::move(bar), number, cut)) byId.emplace(id, chart.bars.size() - 1);
         } else {
             chart.diagnostics.push_back(Line(number, "not understood: " + std::string(text.substr(0, 80))));
         }
@@ -282,8 +285,9 @@ void ReadPlantUml(const std::vector<detail::TSourceLine>& lines, std::size_t fir
         }
         if (!progress) break;
     }
+    bool cut = false;
     for (std::size_t k = 0; k < tasks.size(); ++k) {
-        if (known[k]) Add(chart, std::move(tasks[k].bar), tasks[k].line);
+        if (known[k]) Add(chart, std::move(tasks[k].bar), tasks[k].line, cut);
         else chart.diagnostics.push_back(Line(tasks[k].line, "the start of \"" + tasks[k].bar.name + "\" cannot be worked out"));
     }
 }
