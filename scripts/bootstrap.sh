@@ -35,9 +35,9 @@ packages=(
   # the tests' oracle of the built-in ones), gpsbabel as a second GPX reader,
   # SQLite for MBTiles map tiles
   libproj-dev proj-bin gpsbabel libsqlite3-dev
-  # label sheets to PDF (librsvg onto cairo) and the PDF readers that check
-  # them (pdfinfo, pdftotext, pdftoppm)
-  librsvg2-dev poppler-utils
+  # PNG previews, PDF exports and label sheets (librsvg through cairo), and
+  # the PDF readers that check them in the tests (pdfinfo, pdftotext, pdftoppm)
+  librsvg2-dev libcairo2-dev poppler-utils
 )
 
 # The official MCP SDK client is the oracle of the server's tests; a machine

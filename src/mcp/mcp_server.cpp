@@ -20,6 +20,8 @@ namespace Kel::Mcp {
 namespace {
 
 constexpr const char* kJson = "application/json";
+// A logged request or answer is cut here: a picture preview is megabytes of Base64.
+constexpr std::size_t kMaxLoggedPayload = 64 * 1024;
 
 // How long calls already queued when the server stops may still run.
 constexpr auto kStopGrace = std::chrono::milliseconds(500);
@@ -108,7 +110,8 @@ TLVXMCPServer::~TLVXMCPServer() {
 }
 
 void TLVXMCPServer::Log(const std::string& message) {
-    if (fOnLog) fOnLog(*this, message);
+    // Every line, whoever wrote it, loses the credentials it may carry.
+    if (fOnLog) fOnLog(*this, Text::MaskSecrets(message, {fAuthToken, fAIApiKey}));
 }
 
 void TLVXMCPServer::DocumentDestroyed(const Base::TLVXBaseLabel* label) {
@@ -204,7 +207,7 @@ void TLVXMCPServer::DoCommandGet(THttpRequest& request, THttpResponse& response)
         Answer(response, 500, MakeError(TJsonValue(), kInternalError, message));
     }
     if (!rawIds.texts.empty()) RestoreRawIds(response.body, rawIds);
-    if (logAnswer && fLogPayloads) Log("<< " + response.body);
+    if (logAnswer && fLogPayloads) Log("<< " + Text::LogExcerpt(response.body, kMaxLoggedPayload));
     ReturnMemory(response.body.size());
 }
 
@@ -281,7 +284,7 @@ void TLVXMCPServer::HandleRequest(THttpRequest& request, THttpResponse& response
     }
 
     if (fLogPayloads)
-        Log(">> " + body);
+        Log(">> " + Text::LogExcerpt(body, kMaxLoggedPayload));
     else
         Log("MCP request received (" + std::to_string(body.size()) + " bytes)");
     if (body.empty()) {

@@ -41,6 +41,8 @@ fi
 expect 0 'usage: lavix diagram' - "$tool" diagram --help
 expect 2 - 'usage: lavix diagram' "$tool" diagram
 expect 2 - '--port must be a number' "$tool" mcp serve --port 70000
+# chat runs in the MCP helper, beside the tools it drives.
+expect 0 'usage: lavix chat' - "$tool" chat --help
 printf 'flowchart LR\n  A --> B\n' >"$work/flow.mmd"
 expect 0 '"nodes"' - "$tool" diagram parse flow.mmd
 

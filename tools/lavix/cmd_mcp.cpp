@@ -25,6 +25,7 @@
 #include "host/text_measure_ft.h"
 #include "mcp/main_thread.h"
 #include "mcp/mcp_server.h"
+#include "mcp/mcp_text.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ using namespace Kel::Tool;
 constexpr const char* kUsage =
     "usage: lavix mcp serve [--port 3001] [--bind 127.0.0.1] [--token TOKEN | --token-file FILE]\n"
     "                       [--drawing FILE] [--allow-origin ORIGIN]... [--allow-host HOST]...\n"
-    "                       [--files-dir DIR]\n"
+    "                       [--files-dir DIR] [--path /mcp] [--max-request-bytes N]\n"
+    "                       [--instructions-file FILE] [--tool-list-ttl MS] [--log-payloads]\n"
     "  Serves one drawing (a new one, or FILE) over MCP at http://BIND:PORT/mcp until\n"
     "  interrupted; logs to stderr.\n"
     "  --port N             TCP port (0 picks a free one; the log names it)\n"
@@ -45,7 +47,15 @@ constexpr const char* kUsage =
     "  --allow-host H       also accept the Host header H, e.g. name:port behind a proxy\n"
     "                       (repeatable; on a loopback address only loopback names are\n"
     "                       accepted otherwise)\n"
-    "  --files-dir DIR      folder that save_drawing and load_drawing may use\n";
+    "  --files-dir DIR      folder that the file tools (save_drawing, load_drawing,\n"
+    "                       export_document, ...) may use\n"
+    "  --path PATH          the endpoint's path (default /mcp)\n"
+    "  --max-request-bytes N  largest request body accepted (default 8388608; 0: no limit)\n"
+    "  --instructions-file FILE  instructions sent to clients instead of the built-in ones\n"
+    "                       (UTF-8, at most 64 KiB)\n"
+    "  --tool-list-ttl MS   how long clients may cache the tool list (default 300000)\n"
+    "  --log-payloads       log request and answer bodies (cut at 64 KiB; tokens, keys\n"
+    "                       and passwords masked)\n";
 
 // SIGINT and SIGTERM are blocked in every thread of the server and taken by
 // one thread that waits for them, so that the main thread can sleep until
@@ -140,6 +150,42 @@ std::optional<std::string> ReadToken(const std::string& file) {
     return line;
 }
 
+// A whole decimal number from 0 to 2^31 - 1.
+std::optional<std::int32_t> Count(const std::string& text) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const long long n = std::stoll(text);
+    if (n > 2147483647LL) return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
+
+// The instructions a deployment gives its clients: UTF-8 text of at most
+// 64 KiB, not blank (a blank text would silently mean the built-in one).
+std::optional<std::string> ReadInstructions(const std::string& file, std::string& problem) {
+    constexpr std::size_t kMax = 64 * 1024;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = "cannot read the instructions file " + file;
+        return std::nullopt;
+    }
+    std::string text(kMax + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMax) {
+        problem = "the instructions file " + file + " is larger than 64 KiB";
+        return std::nullopt;
+    }
+    if (!Kel::Mcp::Text::IsValidUtf8(text) || text.find('\0') != std::string::npos) {
+        problem = "the instructions file " + file + " is not UTF-8 text";
+        return std::nullopt;
+    }
+    if (Kel::Mcp::Text::Trim(text).empty()) {
+        problem = "the instructions file " + file + " is empty";
+        return std::nullopt;
+    }
+    return text;
+}
+
 int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
     int port = 3001;
     std::string bind = "127.0.0.1";
@@ -148,6 +194,12 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
     std::optional<std::string> drawing;
     std::string origins;
     std::string hosts;
+    std::optional<std::string> path;
+    std::optional<std::int32_t> maxRequestBytes;
+    std::optional<std::int32_t> toolListTtl;
+    std::optional<std::string> instructionsFile;
+    std::optional<std::string> instructions;
+    bool logPayloads = false;
     Mcp::TToolOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -155,9 +207,14 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
             out << kUsage;
             return kExitOk;
         }
+        if (arg == "--log-payloads") {
+            logPayloads = true;
+            continue;
+        }
         const bool takesValue = arg == "--port" || arg == "--bind" || arg == "--token" || arg == "--token-file" ||
                                 arg == "--drawing" || arg == "--allow-origin" || arg == "--allow-host" ||
-                                arg == "--files-dir";
+                                arg == "--files-dir" || arg == "--path" || arg == "--max-request-bytes" ||
+                                arg == "--instructions-file" || arg == "--tool-list-ttl";
         if (!takesValue) return Fail(err, "unknown argument '" + arg + "'", kExitUsage);
         if (i + 1 >= args.size()) return Fail(err, arg + " needs a value", kExitUsage);
         const std::string& value = args[++i];
@@ -178,6 +235,21 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
             origins += (origins.empty() ? "" : ";") + value;
         } else if (arg == "--allow-host") {
             hosts += (hosts.empty() ? "" : ";") + value;
+        } else if (arg == "--path") {
+            if (value.size() < 2 || value[0] != '/' || value.size() > 200 ||
+                value.find_first_of("?#% \t\r\n") != std::string::npos)
+                return Fail(err, "--path must start with / and hold no blank, ?, # or %", kExitUsage);
+            path = value;
+        } else if (arg == "--max-request-bytes") {
+            const auto n = Count(value);
+            if (!n) return Fail(err, "--max-request-bytes must be a number from 0 to 2147483647", kExitUsage);
+            maxRequestBytes = *n;
+        } else if (arg == "--tool-list-ttl") {
+            const auto n = Count(value);
+            if (!n) return Fail(err, "--tool-list-ttl must be a number of milliseconds from 0 to 2147483647", kExitUsage);
+            toolListTtl = *n;
+        } else if (arg == "--instructions-file") {
+            instructionsFile = value;
         } else {
             options.filesDir = value;
         }
@@ -187,6 +259,11 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
         token = ReadToken(*tokenFile);
         if (!token) return Fail(err, "cannot read the token file " + *tokenFile, kExitFailure);
         if (token->empty()) return Fail(err, "the token file " + *tokenFile + " is empty", kExitFailure);
+    }
+    if (instructionsFile) {
+        std::string problem;
+        instructions = ReadInstructions(*instructionsFile, problem);
+        if (!instructions) return Fail(err, problem, kExitFailure);
     }
     if (options.filesDir && !std::filesystem::is_directory(*options.filesDir))
         return Fail(err, "--files-dir " + *options.filesDir + " is not a folder", kExitFailure);
@@ -218,6 +295,11 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
         server.SetAllowedOrigins(origins);
         server.SetAllowedHosts(hosts);
         server.SetDrawLabel(document.get());
+        if (path) server.SetEndpointPath(*path);
+        if (maxRequestBytes) server.SetMaxRequestBytes(*maxRequestBytes);
+        if (toolListTtl) server.SetToolListCacheTTL(*toolListTtl);
+        if (instructions) server.SetInstructions(*instructions);
+        server.SetLogPayloads(logPayloads);
         Mcp::RegisterStarterTools(server, options);
 
         TStopSignals signals([&server] { server.CancelRunningCall("The server is stopping"); });

@@ -30,7 +30,6 @@ constexpr std::size_t kMaxDataChars = 16u << 20;
 constexpr std::size_t kMaxPathChars = 1024;
 constexpr std::string_view kKinds[] = {"csv", "json"};
 constexpr std::string_view kSeparators[] = {"comma", "semicolon", "tab", "space"};
-constexpr std::string_view kFormats[] = {"pdf", "svg", "json", "binary"};
 
 template <std::size_t N>
 std::size_t Pick(const std::string& value, const std::string_view (&names)[N], const char* what) {
@@ -150,43 +149,6 @@ void RegisterLabelTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
             return Structured("linked " + std::to_string(data.RecordCount()) + " records filling " +
                                   std::to_string(data.fNumlabels) + " labels",
                               result);
-        }));
-
-    server.RegisterTool(
-        "export_document",
-        "Writes the document into the files folder: pdf (every sheet of labels with its data), svg (the label), "
-        "json or binary (the drawing file).",
-        Schema({{"format", EnumProp(kFormats, "pdf, svg, json or binary")},
-                {"path", TextProp("file inside the files folder", kMaxPathChars)}},
-               {"format", "path"}),
-        Tool([files](TLVXBaseLabel& label, const TJsonValue& args) {
-            OnlyKnown(args, {"format", "path"});
-            const std::size_t format = Pick(Required(args, "format", 16), kFormats, "format");
-            const std::string given = Required(args, "path", kMaxPathChars);
-            const fs::path target = files.inside(given);
-            Kel::Host::THostLabel& host = Host(label);
-            std::int32_t pages = 1;
-            files.withFile(target, given, [&] {
-                switch (format) {
-                    case 0: {
-                        const auto plan = Kel::Host::PlanSheets(host, {});
-                        const auto paper = Kel::Host::PaperOf(host);
-                        Kel::Host::TPdfPages pdf(target.string(), paper.width, paper.height);
-                        Kel::Host::PrintSheets(host, plan, 1, [&](std::int32_t, std::int32_t, const std::string& svg) {
-                            Kel::CheckCancelled();
-                            pdf.AddPage(svg);
-                        });
-                        pdf.Finish();
-                        pages = plan.pages;
-                        break;
-                    }
-                    case 1: Kel::Host::WriteFileAtomically(target.string(), host.RenderSVG()); break;
-                    case 2: host.SaveToFile(target.string(), Kel::Types::TKELExt::lfJSON); break;
-                    default: host.SaveToFile(target.string(), Kel::Types::TKELExt::lfBin); break;
-                }
-            });
-            TJsonValue result = {{"path", given}, {"pages", pages}};
-            return Structured("wrote " + given, result);
         }));
 }
 

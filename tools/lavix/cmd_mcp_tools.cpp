@@ -14,6 +14,8 @@
 #include "document/measure.h"
 #include "host/drawing_summary.h"
 #include "host/host_document.h"
+#include "items/lines/base_line.h"
+#include "items/lines/base_polyline.h"
 #include "mcp_tool_support.h"
 
 namespace Kel::Tool::Mcp {
@@ -37,19 +39,6 @@ TJsonValue DrawingInfo(TLVXBaseLabel& label) {
             {"layers_count", label.GetLayersCount()},
             {"selection_count", label.GetSelectionCount()},
             {"paper", std::move(paper)}};
-}
-
-TJsonValue ItemEntry(TLVXBaseLabel& label, int index) {
-    Kel::Base::TLVXBaseItem* item = label.GetItem(index + 1);
-    const auto& b = item->BoundsRect();
-    return {{"index", index},
-            {"id", item->GetID()},
-            {"kind", Kel::Utils::NameItem(item->GetItemType())},
-            {"bounds",
-             {{"left", InUnits(label, b.Left)},
-              {"top", InUnits(label, b.Top)},
-              {"right", InUnits(label, b.Right)},
-              {"bottom", InUnits(label, b.Bottom)}}}};
 }
 
 // Longer names than any file system takes are refused before they reach one.
@@ -197,7 +186,7 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                         none, Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
                             OnlyKnown(args, {});
                             TJsonValue items = TJsonValue::array();
-                            for (int i = 0; i < label.GetItemsCount(); ++i) items.push_back(ItemEntry(label, i));
+                            for (int i = 0; i < label.GetItemsCount(); ++i) items.push_back(ItemSummary(label, *label.GetItem(i + 1)));
                             TJsonValue listed = {{"items", std::move(items)}};
                             return Structured(listed.dump(), listed);
                         }));
@@ -217,65 +206,54 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                         }));
 
     server.RegisterTool(
-        "add_line", "Adds a straight line from (x1, y1) to (x2, y2), in current units.",
-        Schema({{"x1", NumberProp("start x")},
-                {"y1", NumberProp("start y")},
-                {"x2", NumberProp("end x")},
-                {"y2", NumberProp("end y")}},
+        "add_line", "Adds a straight line from (x1, y1) to (x2, y2), in current units. Returns its id.",
+        Schema(LineStyleProps({{"x1", NumberProp("start x")},
+                               {"y1", NumberProp("start y")},
+                               {"x2", NumberProp("end x")},
+                               {"y2", NumberProp("end y")}},
+                              false),
                {"x1", "y1", "x2", "y2"}),
         Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
-            OnlyKnown(args, {"x1", "y1", "x2", "y2"});
+            OnlyKnownWithStyle(args, {"x1", "y1", "x2", "y2"}, false);
             const auto x1 = Coordinate(label, Number(args, "x1"), "x1");
             const auto y1 = Coordinate(label, Number(args, "y1"), "y1");
             const auto x2 = Coordinate(label, Number(args, "x2"), "x2");
             const auto y2 = Coordinate(label, Number(args, "y2"), "y2");
+            const TLineStyle style = TLineStyle::Read(args);
             label.BeginUpdate();
-            return Added(label, Host(label).NewLine(x1, y1, x2, y2), "line");
+            auto* line = Host(label).NewLine(x1, y1, x2, y2);
+            style.ApplyTo(*line);
+            if (style.dashed) dynamic_cast<Kel::Base::TLVXBaseLine&>(*line).SetLineType(Kel::Types::TKELineType::ii22);
+            return Added(label, line, "line");
         }));
 
     server.RegisterTool(
-        "add_polyline", "Adds an open polyline through at least two points [[x, y], ...], in current units.",
-        Schema({{"points",
-                 {{"type", "array"},
-                  {"minItems", 2},
-                  {"items", {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}}}}}},
-               {"points"}),
+        "add_polyline", "Adds an open polyline through at least two points [[x, y], ...], in current units. Returns its id.",
+        Schema(LineStyleProps({{"points", PointListProp("the vertices in order", 2)}}, false), {"points"}),
         Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
-            OnlyKnown(args, {"points"});
-            const auto it = args.find("points");
-            if (it == args.end() || !it->is_array()) throw TBadArgument{"argument 'points' must be an array"};
-            if (it->size() < 2) throw TBadArgument{"a polyline needs at least two points"};
-            if (it->size() > 100000) throw TBadArgument{"too many points"};
-            std::vector<std::int64_t> flat;
-            for (const auto& point : *it) {
-                if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number())
-                    throw TBadArgument{"each point must be [x, y] with two numbers"};
-                for (const auto& v : point) {
-                    const double value = v.get<double>();
-                    if (!std::isfinite(value)) throw TBadArgument{"each point must be [x, y] with two numbers"};
-                    flat.push_back(Coordinate(label, value, "a point"));
-                }
-            }
+            OnlyKnownWithStyle(args, {"points"}, false);
+            const auto flat = PointList(label, args, "points", 2, 100000);
+            const TLineStyle style = TLineStyle::Read(args);
             label.BeginUpdate();
             auto* item = Host(label).NewPolyLine(flat.data(), static_cast<std::int32_t>(flat.size() - 1));
+            style.ApplyTo(*item);
+            if (style.dashed) dynamic_cast<Kel::Base::TLVXBasePolyLine&>(*item).SetLineType(Kel::Types::TKELineType::ii22);
             return Added(label, item, "polyline");
         }));
 
-    server.RegisterTool("delete_item", "Deletes the item at a zero-based index (see list_items).",
-                        Schema({{"index", {{"type", "integer"}, {"minimum", 0}}}}, {"index"}),
-                        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
-                            OnlyKnown(args, {"index"});
-                            const auto it = args.find("index");
-                            if (it == args.end() || !it->is_number_integer())
-                                throw TBadArgument{"argument 'index' must be an integer"};
-                            const auto index = it->get<std::int64_t>();
-                            if (index < 0 || index >= label.GetItemsCount())
-                                throw TBadArgument{"no item at index " + std::to_string(index) + " (the drawing has " +
-                                                   std::to_string(label.GetItemsCount()) + " items)"};
-                            label.BeginUpdate();
-                            label.DeleteItem(label.GetItem(static_cast<std::int32_t>(index) + 1), true);
-                            return MakeTextContent("Deleted item " + std::to_string(index), false);
-                        }));
+    {
+        TJsonValue selector = TJsonValue::object();
+        AddItemSelectorProps(selector);
+        server.RegisterTool("delete_item", "Deletes the item named by its id or its zero-based index (see list_items).",
+                            Schema(selector, {}), Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
+                                OnlyKnown(args, {"id", "index"});
+                                auto* item = ItemArgument(label, args);
+                                const std::string id = item->GetID();
+                                label.BeginUpdate();
+                                label.DeleteItem(item, true);
+                                return MakeTextContent("Deleted item " + id, false);
+                            }));
+    }
 
     server.RegisterTool("clear_drawing", "Removes every item of the drawing.", none,
                         Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
@@ -285,18 +263,6 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                                                                Kel::Types::TKELClear::cleSelection},
                                         true);
                             return MakeTextContent("Drawing cleared", false);
-                        }));
-
-    server.RegisterTool("render_preview", "The whole drawing as an SVG document.", none,
-                        Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
-                            OnlyKnown(args, {});
-                            const std::string svg = Host(label).RenderSVG();
-                            TJsonValue result = MakeTextContent(svg, false);
-                            result["structuredContent"] = {{"format", "svg"},
-                                                           {"scale", 1.0},
-                                                           {"item_count", label.GetItemsCount()},
-                                                           {"byte_size", svg.size()}};
-                            return result;
                         }));
 
     const TJsonValue pathSchema =
@@ -327,18 +293,21 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                         }));
 
     RegisterFlowTools(server);
+    RegisterGanttTools(server);
     RegisterDimensionTools(server);
     RegisterTextTools(server);
     RegisterImageTools(server, options);
     RegisterGeodataTools(server);
-    RegisterSymbolTools(server, {[options](const std::string& given) { return InsideFolder(options, given); },
-                                 [](const fs::path& target, const std::string& given, const std::function<void()>& op) {
-                                     WithFile(target, given, op);
-                                 }});
-    RegisterLabelTools(server, {[options](const std::string& given) { return InsideFolder(options, given); },
-                                 [](const fs::path& target, const std::string& given, const std::function<void()>& op) {
-                                     WithFile(target, given, op);
-                                 }});
+    RegisterShapeTools(server);
+    RegisterBarcodeTools(server);
+    RegisterItemTools(server);
+    const TFileAccess files{[options](const std::string& given) { return InsideFolder(options, given); },
+                            [](const fs::path& target, const std::string& given, const std::function<void()>& op) {
+                                WithFile(target, given, op);
+                            }};
+    RegisterExportTools(server, files);
+    RegisterSymbolTools(server, files);
+    RegisterLabelTools(server, files);
 }
 
 fs::path InsideFilesFolder(const TToolOptions& options, const std::string& relative) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// The tool set that `lavix mcp serve` offers: inspection, setup, lines and
-// polylines, deletion, an SVG preview, files kept inside one folder, and
-// flowcharts (shapes, links, whole diagrams from text).
+// The tool set that `lavix mcp serve` offers: inspection and changes of
+// items and layers, setup, one add_ tool per item kind, a picture preview,
+// files kept inside one folder, and flowcharts (shapes, links, whole
+// diagrams from text).
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,10 @@
 #include <string>
 
 #include "mcp/mcp_server.h"
+
+namespace Kel::Base {
+class TLVXBarcodeBox;
+}
 
 namespace Kel::Tool::Mcp {
 
@@ -31,6 +36,18 @@ void RegisterImageTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& opt
 // A path the model gave, resolved inside the files folder; raises
 // TBadArgument for one that is not there or would leave it.
 std::filesystem::path InsideFilesFolder(const TToolOptions& options, const std::string& relative);
+// add_rectangle, add_circle, add_ellipse, add_sector, add_polygon, add_bezier.
+void RegisterShapeTools(Kel::Mcp::TLVXMCPServer& server);
+// add_barcode (linear symbologies), add_qrcode, add_pdf417, add_datamatrix.
+void RegisterBarcodeTools(Kel::Mcp::TLVXMCPServer& server);
+// The bytes a barcode item encodes for a text a model gave (UTF-8): ASCII
+// for linear symbols, Latin-1 for PDF417 and Data Matrix, UTF-8 for QR
+// Code. Raises TBadArgument for a text the kind cannot take.
+std::string SymbolText(const Kel::Base::TLVXBarcodeBox& box, const std::string& text);
+// get_item, modify_item, list_layers, modify_layer, add_layer.
+void RegisterItemTools(Kel::Mcp::TLVXMCPServer& server);
+// load_gantt.
+void RegisterGanttTools(Kel::Mcp::TLVXMCPServer& server);
 // load_geodata.
 void RegisterGeodataTools(Kel::Mcp::TLVXMCPServer& server);
 
@@ -45,7 +62,10 @@ struct TFileAccess {
 // load_symbol_library, save_symbol_library, add_symbol and
 // create_symbol_library_from_image.
 void RegisterSymbolTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files);
-// add_counter, set_data_source and export_document (cmd_mcp_label_tools.cpp).
+// add_counter and set_data_source (cmd_mcp_label_tools.cpp).
 void RegisterLabelTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files);
+// render_preview (a PNG picture) and export_document (inside the files
+// folder; label designs with data print on their sheets).
+void RegisterExportTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files);
 
 }  // namespace Kel::Tool::Mcp

@@ -19,6 +19,9 @@ namespace Kel::Tool {
 struct HelperCommand {
     std::string_view name;
     std::string_view summary;
+    // The helper that holds the command, lavix-<program>, when it is not
+    // lavix-<name> (`chat` runs in the MCP helper, beside the tools it uses).
+    std::string_view program = {};
 };
 
 std::span<const HelperCommand> HelperCommands();

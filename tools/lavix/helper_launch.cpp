@@ -22,6 +22,7 @@ namespace {
 constexpr HelperCommand kHelperCommands[] = {
     {"diagram", "parse Mermaid or PlantUML text (model as JSON) or render it as a drawing"},
     {"mcp", "serve a drawing to AI clients over MCP (mcp serve)"},
+    {"chat", "let an AI model build a drawing with the MCP tools", "mcp"},
     {"render", "render a drawing as an SVG document"},
     {"import", "start a scaled drawing from a GPX or GML file, with a map behind it"},
     {"convert", "convert a drawing between JSON and binary"},
@@ -60,7 +61,7 @@ const HelperCommand* FindHelperCommand(std::string_view name) {
 
 int RunHelperCommand(const HelperCommand& command, char** argv, std::ostream& err) {
     std::string path;
-    if (!HelperPath(command.name, path, err)) return kExitFailure;
+    if (!HelperPath(command.program.empty() ? command.name : command.program, path, err)) return kExitFailure;
     // Whatever waits in our buffers would be lost with the process image.
     std::cout.flush();
     err.flush();

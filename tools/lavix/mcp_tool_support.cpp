@@ -6,7 +6,9 @@
 
 #include "core/colors.h"
 #include "core/units.h"
+#include "core/item_kinds.h"
 #include "document/base_item.h"
+#include "document/layer.h"
 
 namespace Kel::Tool::Mcp {
 
@@ -120,6 +122,105 @@ std::optional<Kel::Types::TAlphaColor> OptionalColor(const TJsonValue& args, con
                      std::all_of(text->begin() + 1, text->end(), [](unsigned char c) { return std::isxdigit(c); });
     if (!hex) throw TBadArgument{std::string("argument '") + key + "' must be \"#RRGGBB\" or \"#AARRGGBB\""};
     return Kel::Utils::HexToTAlphaColor(*text);
+}
+
+std::vector<std::int64_t> PointList(const TLVXBaseLabel& label, const TJsonValue& args, const char* key,
+                                    std::size_t minPoints, std::size_t maxPoints) {
+    const auto it = args.find(key);
+    if (it == args.end() || !it->is_array())
+        throw TBadArgument{std::string("argument '") + key + "' must be an array of points [x, y]"};
+    if (it->size() < minPoints)
+        throw TBadArgument{std::string("argument '") + key + "' needs at least " + std::to_string(minPoints) + " points"};
+    if (it->size() > maxPoints)
+        throw TBadArgument{std::string("argument '") + key + "' holds more than " + std::to_string(maxPoints) + " points"};
+    std::vector<std::int64_t> flat;
+    flat.reserve(2 * it->size());
+    for (const auto& point : *it) {
+        if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number() ||
+            !std::isfinite(point[0].get<double>()) || !std::isfinite(point[1].get<double>()))
+            throw TBadArgument{"each point must be [x, y] with two numbers"};
+        flat.push_back(Coordinate(label, point[0].get<double>(), "a point"));
+        flat.push_back(Coordinate(label, point[1].get<double>(), "a point"));
+    }
+    return flat;
+}
+
+TJsonValue PointListProp(const char* description, std::size_t minPoints) {
+    return {{"type", "array"},
+            {"minItems", minPoints},
+            {"description", description},
+            {"items", {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}}}};
+}
+
+TLineStyle TLineStyle::Read(const TJsonValue& args) {
+    TLineStyle s;
+    s.color = OptionalColor(args, "color");
+    s.fill = OptionalColor(args, "fill_color");
+    s.penWidth = OptionalNumber(args, "pen_width");
+    if (s.penWidth && !(*s.penWidth >= 0 && *s.penWidth <= 50)) throw TBadArgument{"pen_width must be 0 ... 50 mm"};
+    s.dashed = OptionalBool(args, "dashed").value_or(false);
+    return s;
+}
+
+void TLineStyle::ApplyTo(Kel::Base::TLVXBaseItem& item) const {
+    if (color) item.SetColor(*color);
+    if (penWidth) item.SetPenWidth(static_cast<float>(*penWidth));
+    if (auto* closed = dynamic_cast<Kel::Base::TLVX2DItem*>(&item)) {
+        closed->SetFilled(fill.has_value());
+        if (fill) closed->SetBackColor(*fill);
+    }
+}
+
+TJsonValue LineStyleProps(TJsonValue props, bool closed) {
+    props["color"] = ColorProp("line colour (default black)");
+    props["pen_width"] = NumberProp("line width in millimetres on the paper, 0 ... 50");
+    props["dashed"] = {{"type", "boolean"}, {"description", "dashed line (default false)"}};
+    if (closed) props["fill_color"] = ColorProp("fill; without it the shape is not filled");
+    return props;
+}
+
+void OnlyKnownWithStyle(const TJsonValue& args, std::initializer_list<const char*> own, bool closed) {
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        bool known = closed && it.key() == "fill_color";
+        for (const char* k : own) known = known || it.key() == k;
+        for (const char* k : kLineStyleKeys) known = known || it.key() == k;
+        if (!known) throw TBadArgument{"unknown argument '" + it.key() + "'"};
+    }
+}
+
+Kel::Base::TLVXBaseItem* ItemArgument(TLVXBaseLabel& label, const TJsonValue& args) {
+    const auto id = args.find("id");
+    const auto index = args.find("index");
+    if ((id == args.end()) == (index == args.end())) throw TBadArgument{"give the item's 'id' or its 'index', one of them"};
+    if (id != args.end()) {
+        if (!id->is_string()) throw TBadArgument{"argument 'id' must be a string"};
+        if (auto* item = label.SearchItem(id->get<std::string>())) return item;
+        throw TBadArgument{"no item with id '" + id->get<std::string>().substr(0, 100) + "' (see list_items)"};
+    }
+    if (!index->is_number_integer()) throw TBadArgument{"argument 'index' must be an integer"};
+    const auto i = index->get<std::int64_t>();
+    if (i < 0 || i >= label.GetItemsCount())
+        throw TBadArgument{"no item at index " + std::to_string(i) + " (the drawing has " +
+                           std::to_string(label.GetItemsCount()) + " items)"};
+    return label.GetItem(static_cast<std::int32_t>(i) + 1);
+}
+
+void AddItemSelectorProps(TJsonValue& props) {
+    props["id"] = {{"type", "string"}, {"maxLength", 200}, {"description", "the item's id, as add_ tools and list_items give it"}};
+    props["index"] = {{"type", "integer"}, {"minimum", 0}, {"description", "the item's zero-based index (instead of id)"}};
+}
+
+TJsonValue ItemSummary(TLVXBaseLabel& label, Kel::Base::TLVXBaseItem& item) {
+    const auto& b = item.BoundsRect();
+    return {{"index", label.IndexOfItem(&item)},
+            {"id", item.GetID()},
+            {"kind", Kel::Utils::NameItem(item.GetItemType())},
+            {"layer", label.LayerIdx(item.GetLayer()) + 1},
+            {"bounds",
+             {{"left", InUnits(label, b.Left)},
+              {"top", InUnits(label, b.Top)},
+              {"right", InUnits(label, b.Right)},
+              {"bottom", InUnits(label, b.Bottom)}}}};
 }
 
 Kel::Host::THostLabel& Host(TLVXBaseLabel& label) {

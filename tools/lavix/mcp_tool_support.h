@@ -50,6 +50,35 @@ std::optional<Kel::Types::TAlphaColor> OptionalColor(const TJsonValue& args, con
 std::int64_t Coordinate(const Kel::Base::TLVXBaseLabel& label, double value, const char* what);
 double InUnits(const Kel::Base::TLVXBaseLabel& label, std::int64_t base);
 
+// A list of points [[x, y], ...] in the current unit, flattened to base
+// units x0, y0, x1, y1, ...; refused unless it holds minPoints ... maxPoints.
+std::vector<std::int64_t> PointList(const Kel::Base::TLVXBaseLabel& label, const TJsonValue& args, const char* key,
+                                    std::size_t minPoints, std::size_t maxPoints);
+TJsonValue PointListProp(const char* description, std::size_t minPoints);
+
+// The outline of a drawn item, as every add_ tool of a line or a shape takes
+// it: "color", "pen_width" (mm on the paper) and "dashed"; closed shapes
+// also "fill_color" (without it they are not filled).
+struct TLineStyle {
+    std::optional<Kel::Types::TAlphaColor> color, fill;
+    std::optional<double> penWidth;
+    bool dashed = false;
+    static TLineStyle Read(const TJsonValue& args);
+    // Colour and pen width; the kinds apply dashes and fills themselves.
+    void ApplyTo(Kel::Base::TLVXBaseItem& item) const;
+};
+TJsonValue LineStyleProps(TJsonValue props, bool closed);
+inline constexpr std::initializer_list<const char*> kLineStyleKeys = {"color", "pen_width", "dashed"};
+// OnlyKnown over the tool's own keys and the style keys.
+void OnlyKnownWithStyle(const TJsonValue& args, std::initializer_list<const char*> own, bool closed);
+
+// The item an "id" (string) or "index" (zero-based integer) argument names.
+Kel::Base::TLVXBaseItem* ItemArgument(Kel::Base::TLVXBaseLabel& label, const TJsonValue& args);
+// Their properties in a schema.
+void AddItemSelectorProps(TJsonValue& props);
+// index, id, kind, layer and bounds of an item.
+TJsonValue ItemSummary(Kel::Base::TLVXBaseLabel& label, Kel::Base::TLVXBaseItem& item);
+
 TJsonValue Structured(const std::string& text, TJsonValue structured);
 TJsonValue Added(Kel::Base::TLVXBaseLabel& label, Kel::Base::TLVXBaseItem* item, const char* kind);
 Kel::Host::THostLabel& Host(Kel::Base::TLVXBaseLabel& label);

@@ -1,11 +1,12 @@
 // Drives a running `lavix mcp serve` with the official SDK client over
 // Streamable HTTP and checks that the drawing changed.
-// usage: node client.mjs URL TOKEN
+// usage: node client.mjs URL TOKEN JOBS_JSON
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
 
-const [url, token] = process.argv.slice(2);
+const [url, token, jobsFile] = process.argv.slice(2);
 
 async function connect(withToken) {
   const headers = withToken ? { Authorization: `Bearer ${token}` } : {};
@@ -64,9 +65,15 @@ result = await call("list_items");
 assert.equal(result.structuredContent.items.length, 2);
 assert.equal(result.structuredContent.items[0].bounds.right, 5);
 
-result = await call("render_preview");
+result = await call("render_preview", { format: "svg" });
 assert.match(result.content[0].text, /<svg/);
 assert.equal(result.structuredContent.item_count, 2);
+// By default the preview is a picture the model can look at, with words beside it.
+result = await call("render_preview", { size: 300 });
+assert.equal(result.content[0].type, "image");
+assert.equal(result.content[0].mimeType, "image/png");
+assert.equal(Buffer.from(result.content[0].data, "base64").subarray(1, 4).toString(), "PNG");
+assert.match(result.content[1].text, /2 items/);
 
 result = await call("save_drawing", { path: "sdk.json" });
 assert.ok(!result.isError, JSON.stringify(result));
@@ -120,8 +127,57 @@ result = await call("load_diagram", { text: diagram, format: "mermaid", append: 
 assert.equal(result.structuredContent.items_created, created);
 result = await call("get_drawing_info");
 assert.equal(result.structuredContent.items_count, 2 * created);
-result = await call("render_preview");
+result = await call("render_preview", { format: "svg" });
 for (const text of ["Order received", "In stock?", "Reorder"]) assert.ok(result.content[0].text.includes(text), text);
+
+// Every tool the registry knows by name, and one add_ tool per item kind.
+for (const name of ["get_drawing_info", "list_items", "get_item", "list_layers", "render_preview", "clear_drawing",
+                    "delete_item", "load_drawing", "load_diagram", "modify_item", "modify_layer", "begin_update",
+                    "end_update", "add_image", "save_drawing", "export_document", "load_symbol_library",
+                    "save_symbol_library", "create_symbol_library_from_image", "setup_drawing", "set_image_folder",
+                    "add_text", "add_paragraph", "add_rich_text", "add_barcode", "add_qrcode", "add_pdf417",
+                    "add_datamatrix", "add_rectangle", "add_polygon", "add_circle", "add_ellipse", "add_sector",
+                    "add_bezier", "add_arc", "add_arrow_line", "add_dimension", "add_symbol", "add_line",
+                    "add_polyline", "add_flow", "add_link", "add_layer", "load_gantt"]) {
+  const tool = tools.find((t) => t.name === name);
+  assert.ok(tool, `tool ${name} listed`);
+  assert.equal(tool.inputSchema.type, "object", name);
+  if (name.startsWith("add_")) assert.equal(tool.inputSchema.additionalProperties, false, name);
+}
+assert.equal(tools.find((t) => t.name === "get_item").annotations.readOnlyHint, true);
+assert.equal(tools.find((t) => t.name === "export_document").annotations.openWorldHint, true);
+assert.deepEqual(tools.find((t) => t.name === "list_layers").outputSchema.required, ["layers"]);
+
+// The three jobs, as a model would do them: every call succeeds, every add_
+// tool answers with an id, and the results are what was asked for.
+const jobs = JSON.parse(readFileSync(jobsFile, "utf8"));
+for (const job of ["label", "flowchart", "plan"]) {
+  await call("clear_drawing");
+  let listed = null;
+  const captions = [];
+  for (const [name, args] of jobs[job].calls) {
+    result = await call(name, args);
+    assert.ok(!result.isError, `${job}: ${name} ${JSON.stringify(args)}: ${JSON.stringify(result).slice(0, 300)}`);
+    if (name.startsWith("add_")) assert.equal(typeof result.structuredContent?.id, "string", `${name} returns an id`);
+    if (name === "add_dimension") captions.push(result.structuredContent.caption);
+    if (name === "list_items") listed = result.structuredContent.items;
+  }
+  const expect = jobs.expect[job];
+  const kinds = {};
+  for (const item of listed) kinds[item.kind] = (kinds[item.kind] ?? 0) + 1;
+  for (const [kind, count] of Object.entries(expect.kinds)) assert.equal(kinds[kind], count, `${job}: ${kind}`);
+  if (expect.inside) {
+    for (const item of listed) {
+      const b = item.bounds;
+      assert.ok(b.left >= 0 && b.top >= 0 && b.right <= expect.inside[0] && b.bottom <= expect.inside[1],
+                `${job}: ${item.id} inside the label: ${JSON.stringify(b)}`);
+    }
+  }
+  if (expect.captions) assert.deepEqual(captions, expect.captions);
+  // The item the model names by id reads back whole.
+  const first = await call("get_item", { id: listed[listed.length - 1].id });
+  assert.equal(first.structuredContent.kind, listed[listed.length - 1].kind);
+}
 
 await client.close();
 console.log("sdk client: ok");

@@ -65,7 +65,7 @@ assert.equal(before, 7);
 
 // Restyling redraws the dimensions already placed.
 await ok("set_dim_style", { name: "Plan", format: "0.0", suffix: "" });
-const svg = (await ok("render_preview")).content.map((c) => c.text ?? "").join("");
+const svg = (await ok("render_preview", { format: "svg" })).content.map((c) => c.text ?? "").join("");
 for (const text of [">5.0<", ">4.0<", ">R0.9<", ">Table<"]) assert.ok(svg.includes(text), `preview shows ${text}`);
 
 await client.close();
