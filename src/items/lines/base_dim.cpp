@@ -33,8 +33,11 @@ struct TVec {
     double x = 0, y = 0;
 };
 
+// In doubles: points read from a file may lie anywhere in 64 bits, where
+// their integer difference would overflow.
 TVec Between(const TKELPto& from, const TKELPto& to) {
-    return {static_cast<double>(to.bX - from.bX), static_cast<double>(to.bY - from.bY)};
+    return {static_cast<double>(to.bX) - static_cast<double>(from.bX),
+            static_cast<double>(to.bY) - static_cast<double>(from.bY)};
 }
 
 // The unit vector, or (1, 0) for a zero vector: a degenerate dimension
@@ -233,8 +236,19 @@ void TLVXBaseDim::CalcValues(std::int16_t mode) {
         // for good: a style added later may be given the old identifier.
         if (!fOwner->FindDimStyle(fIdDim))
             if (const auto* style = fOwner->GetActiveDimStyle()) fIdDim = style->fID;
-        Rebuild();
-        return;
+        // Geometry is rebuilt only within the range dimensions are created
+        // in; points read from a file beyond it keep their places.
+        constexpr std::int64_t kBuildRange = std::int64_t{1} << 53;
+        bool buildable = true;
+        for (std::int32_t i = 1; i <= NumPoints(); ++i) {
+            const TKELPto p = GetPoint(i);
+            buildable = buildable && p.bX >= -kBuildRange && p.bX <= kBuildRange && p.bY >= -kBuildRange &&
+                        p.bY <= kBuildRange;
+        }
+        if (buildable) {
+            Rebuild();
+            return;
+        }
     }
     fCalcBusy = true;
     const auto* style = GetDimStyle();
