@@ -61,7 +61,12 @@ class GpsbabelAgrees : public ::testing::TestWithParam<std::string> {};
 TEST_P(GpsbabelAgrees, OnEveryPoint) {
     std::string file = GetParam();
     if (file.find('<') != std::string::npos) {  // an inline fixture
-        const std::string path = ::testing::TempDir() + "gpsbabel_fixture.gpx";
+        // ctest runs the cases in parallel: each writes its own file.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->name());
+        for (char& c : name)
+            if (c == '/') c = '_';
+        const std::string path = ::testing::TempDir() + "gpsbabel_fixture_" + name + ".gpx";
         std::ofstream(path) << file;
         file = path;
     }
