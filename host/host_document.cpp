@@ -439,6 +439,11 @@ bool THostLabel::LoadFromFile(const std::string& fileName) {
     return true;
 }
 
+bool THostLabel::SaveAs(const std::string& fileName) {
+    return SaveToFile(fileName, FormatOfFileName(fileName) == TDrawingFormat::dfJson ? Types::TKELExt::lfJSON
+                                                                                      : Types::TKELExt::lfBin);
+}
+
 bool THostLabel::SaveToFile(const std::string& fileName, Types::TKELExt format) {
     if (format == Types::TKELExt::lfJSON) {
         WriteFileAtomically(fileName, ToJsonText(false));

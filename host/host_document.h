@@ -168,6 +168,9 @@ public:
     // document is then as it was. They return true otherwise.
     bool LoadFromFile(const std::string& fileName) override;
     bool SaveToFile(const std::string& fileName, Types::TKELExt format) override;
+    // Saved in the format the file's name gives (.json or .lvx); any other
+    // name raises EHostFormatError before anything is written.
+    bool SaveAs(const std::string& fileName);
     void SetPrinterIndex(std::int32_t index) override;
 
     // ------------------------------------------------------------- in memory

@@ -1,6 +1,5 @@
 #include "host/svg_raster.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -85,23 +84,10 @@ TRaster RasterizeSVG(const std::string& svg, int longSide) {
     return raster;
 }
 
-std::vector<std::uint8_t> SVGToPDF(const std::string& svg) {
+TSvgSize SVGSizeMM(const std::string& svg) {
     double w = 0, h = 0;
-    THandle handle = Open(svg, w, h);
-    // Pixels at 96 per inch to PDF points at 72.
-    const double pw = w * 72.0 / 96.0, ph = h * 72.0 / 96.0;
-    std::vector<std::uint8_t> pdf;
-    {
-        TSurface surface(cairo_pdf_surface_create_for_stream(Append, &pdf, pw, ph));
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw EKELError("the PDF cannot be started");
-        TContext cr(cairo_create(surface.get()));
-        Render(handle.get(), cr.get(), pw, ph);
-        cairo_show_page(cr.get());
-        cr.reset();
-        cairo_surface_finish(surface.get());
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw EKELError("the PDF cannot be written");
-    }
-    return pdf;
+    Open(svg, w, h);
+    return {w * 25.4 / 96.0, h * 25.4 / 96.0};
 }
 
 }  // namespace Kel::Host

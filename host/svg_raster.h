@@ -1,8 +1,9 @@
 #pragma once
 
 // A drawing's SVG made into pictures a person or a model can look at: PNG
-// (librsvg through cairo) and PDF. The SVG is the host's own
-// (THostLabel::RenderSVG); nothing it names outside itself is loaded.
+// (librsvg through cairo; PDF pages are host/pdf_pages.h's). The SVG is the
+// host's own (THostLabel::RenderSVG); nothing it names outside itself is
+// loaded.
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,12 @@ inline constexpr int kMaxRasterSide = 4096;
 // outside the range.
 TRaster RasterizeSVG(const std::string& svg, int longSide);
 
-// The SVG as a one-page PDF of its own size (its width and height in mm).
-std::vector<std::uint8_t> SVGToPDF(const std::string& svg);
+// The SVG's own size in millimetres (a page of its size is a TPdfPages of
+// it). Raises EHostFormatError for an SVG librsvg cannot read.
+struct TSvgSize {
+    double widthMM = 0;
+    double heightMM = 0;
+};
+TSvgSize SVGSizeMM(const std::string& svg);
 
 }  // namespace Kel::Host

@@ -17,6 +17,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "host/host_document.h"
+#include "host/text_layout.h"
 #include "host/utf8_text.h"
 
 namespace Kel::Host {
@@ -169,6 +171,15 @@ std::string TFreeTypeMeasurer::FamilyName(const Base::TKELFontSpec& font) const 
 const TFreeTypeMeasurer& DefaultTextMeasurer() {
     static const TFreeTypeMeasurer measurer;
     return measurer;
+}
+
+std::optional<std::string> UseRealFonts(THostLabel& document) {
+    try {
+        document.SetTextLayout(TextLayoutWith(DefaultTextMeasurer()));
+        return std::nullopt;
+    } catch (const EKELError& e) {
+        return e.what();
+    }
 }
 
 }  // namespace Kel::Host

@@ -11,6 +11,7 @@
 // may serve several threads.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,11 @@ private:
 
 // The process's shared measurer, made on first use.
 const TFreeTypeMeasurer& DefaultTextMeasurer();
+
+class THostLabel;
+// Lays the document's texts out in the real fonts from now on; without a
+// font to be had, leaves them as they are and answers why, for commands
+// that go on serving everything else.
+std::optional<std::string> UseRealFonts(THostLabel& document);
 
 }  // namespace Kel::Host

@@ -763,14 +763,9 @@ struct THttpListener::TImpl {
             const int r = ::ppoll(&p, 1, &wait, nullptr);
             if (r < 0 && errno == EINTR) continue;
             if (r <= 0 || (p.revents & POLLIN) == 0) return false;
-            char chunk[16384];
-            const ssize_t got = ::recv(c.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
             // An ended or failed connection goes back to the reading
             // thread, which closes it.
-            if (got <= 0) return false;
-            if (c.buffer.empty()) c.since = TClock::now();
-            c.buffer.append(chunk, static_cast<size_t>(got));
-            if (c.buffer.size() > kLargeBuffer) return false;
+            if (!Receive(c) || c.buffer.size() > kLargeBuffer) return false;
         }
     }
 };

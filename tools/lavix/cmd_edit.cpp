@@ -16,7 +16,6 @@
 
 #include "commands.h"
 #include "edit_session.h"
-#include "host/text_layout.h"
 #include "host/text_measure_ft.h"
 #include "mcp/http_listener.h"
 #include "mcp/main_thread.h"
@@ -87,11 +86,8 @@ int RunEdit(CommandArgs args, std::ostream& out, std::ostream& err) {
         Kel::Mcp::TMainThread::SetMainThread();
         auto document = std::filesystem::exists(file) ? Kel::Host::THostLabel::Open(file)
                                                       : std::make_unique<Kel::Host::THostLabel>();
-        try {
-            document->SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
-        } catch (const Kel::EKELError& e) {
-            err << "lavix edit: texts will not be laid out: " << e.what() << "\n";
-        }
+        if (const auto why = Kel::Host::UseRealFonts(*document))
+            err << "lavix edit: texts will not be laid out: " << *why << "\n";
         const std::string token = NewEditToken();
         std::unique_ptr<TEditSession> session;
         Kel::Mcp::THttpListener listener([&session](Kel::Mcp::THttpRequest& request, Kel::Mcp::THttpResponse& response) {

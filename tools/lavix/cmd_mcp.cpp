@@ -21,7 +21,6 @@
 #include "cmd_mcp_tools.h"
 #include "commands.h"
 #include "host/host_document.h"
-#include "host/text_layout.h"
 #include "host/text_measure_ft.h"
 #include "mcp/main_thread.h"
 #include "mcp/mcp_server.h"
@@ -274,11 +273,8 @@ int Serve(CommandArgs args, std::ostream& out, std::ostream& err) {
             drawing ? Kel::Host::THostLabel::Open(*drawing) : std::make_unique<Kel::Host::THostLabel>();
         // Flow shapes lay their texts out in the real fonts whenever they
         // change; without fonts the server still serves everything else.
-        try {
-            document->SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
-        } catch (const Kel::EKELError& e) {
-            err << "lavix mcp: texts will not be laid out: " << e.what() << "\n";
-        }
+        if (const auto why = Kel::Host::UseRealFonts(*document))
+            err << "lavix mcp: texts will not be laid out: " << *why << "\n";
 
         std::mutex logLock;
         Kel::Mcp::TLVXMCPServer server;

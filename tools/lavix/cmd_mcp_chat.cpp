@@ -17,7 +17,6 @@
 #include "cmd_mcp_tools.h"
 #include "commands.h"
 #include "host/host_document.h"
-#include "host/text_layout.h"
 #include "host/text_measure_ft.h"
 #include "mcp/ai_client.h"
 #include "mcp/main_thread.h"
@@ -191,11 +190,8 @@ int RunChat(CommandArgs args, std::ostream& out, std::ostream& err) {
         Kel::Mcp::TMainThread::SetMainThread();
         std::unique_ptr<Kel::Host::THostLabel> document =
             drawing ? Kel::Host::THostLabel::Open(*drawing) : std::make_unique<Kel::Host::THostLabel>();
-        try {
-            document->SetTextLayout(Kel::Host::TextLayoutWith(Kel::Host::DefaultTextMeasurer()));
-        } catch (const Kel::EKELError& e) {
-            err << "lavix chat: texts will not be laid out: " << e.what() << "\n";
-        }
+        if (const auto why = Kel::Host::UseRealFonts(*document))
+            err << "lavix chat: texts will not be laid out: " << *why << "\n";
         // The server is never started: it holds the tools and the settings,
         // and runs each call on this (the main) thread.
         Kel::Mcp::TLVXMCPServer server;
@@ -235,9 +231,7 @@ int RunChat(CommandArgs args, std::ostream& out, std::ostream& err) {
                             kExitFailure);
             }
             if (!answer.HasToolUse || answer.ToolCalls.empty()) {
-                document->SaveToFile(*output, Kel::Host::FormatOfFileName(*output) == Kel::Host::TDrawingFormat::dfJson
-                                                  ? Kel::Types::TKELExt::lfJSON
-                                                  : Kel::Types::TKELExt::lfBin);
+                document->SaveAs(*output);
                 out << answer.Text << (answer.Text.empty() || answer.Text.back() != '\n' ? "\n" : "");
                 return kExitOk;
             }

@@ -176,9 +176,11 @@ void RegisterExportTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
                     Kel::Host::WriteFileAtomically(target.string(), raster.png);
                     bytes = raster.png.size();
                 } else {
-                    const auto pdf = Kel::Host::SVGToPDF(svg);
-                    Kel::Host::WriteFileAtomically(target.string(), pdf);
-                    bytes = pdf.size();
+                    const auto size = Kel::Host::SVGSizeMM(svg);
+                    Kel::Host::TPdfPages pdf(target.string(), size.widthMM, size.heightMM);
+                    pdf.AddPage(svg);
+                    pdf.Finish();
+                    bytes = static_cast<std::size_t>(fs::file_size(target));
                 }
             });
             return Structured("Exported " + target.filename().string() + " (" + format + ", " + std::to_string(bytes) + " bytes)",

@@ -163,17 +163,16 @@ void RegisterImageTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& opt
         Schema({{"path", TextProp("a folder, relative to the files folder", kMaxPathChars)}}, {"path"}),
         Tool([options](TLVXBaseLabel& label, const TJsonValue& args) {
             OnlyKnown(args, {"path"});
-            const auto given = OptionalText(args, "path", kMaxPathChars);
-            if (!given) throw TBadArgument{"argument 'path' is required"};
-            const fs::path folder = InsideFilesFolder(options, *given);
+            const std::string given = RequiredText(args, "path", kMaxPathChars);
+            const fs::path folder = InsideFilesFolder(options, given);
             std::error_code error;
             if (fs::exists(folder, error) && !fs::is_directory(folder, error))
-                throw TBadArgument{"'" + *given + "' is a file, not a folder"};
+                throw TBadArgument{"'" + given + "' is a file, not a folder"};
             fs::create_directories(folder, error);
-            if (error) throw TBadArgument{"the folder '" + *given + "' cannot be made: " + error.message()};
+            if (error) throw TBadArgument{"the folder '" + given + "' cannot be made: " + error.message()};
             label.BeginUpdate();
             label.SetImageFolder(folder.string());
-            return Structured("Image folder set to " + *given, {{"image_folder", *given}});
+            return Structured("Image folder set to " + given, {{"image_folder", given}});
         }));
 }
 

@@ -31,21 +31,6 @@ constexpr std::size_t kMaxPathChars = 1024;
 constexpr std::string_view kKinds[] = {"csv", "json"};
 constexpr std::string_view kSeparators[] = {"comma", "semicolon", "tab", "space"};
 
-template <std::size_t N>
-std::size_t Pick(const std::string& value, const std::string_view (&names)[N], const char* what) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (value == names[i]) return i;
-    std::string known;
-    for (auto name : names) known += (known.empty() ? "" : ", ") + std::string(name);
-    throw TBadArgument{"unknown " + std::string(what) + " '" + value + "' (one of: " + known + ")"};
-}
-
-std::string Required(const TJsonValue& args, const char* key, std::size_t maxChars) {
-    auto value = OptionalText(args, key, maxChars);
-    if (!value) throw TBadArgument{"argument '" + std::string(key) + "' is required"};
-    return *value;
-}
-
 }  // namespace
 
 void RegisterLabelTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
@@ -65,7 +50,7 @@ void RegisterLabelTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
                {"name"}),
         Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
             OnlyKnown(args, {"name", "from", "to", "step", "repeat", "format", "before", "after"});
-            const std::string name = Required(args, "name", kMaxNameChars);
+            const std::string name = RequiredText(args, "name", kMaxNameChars);
             if (name.empty()) throw TBadArgument{"argument 'name' must not be empty"};
             if (label.FindCounter(name)) throw TBadArgument{"a counter named '" + name + "' exists already"};
             const std::int64_t from = OptionalInteger(args, "from").value_or(1);
@@ -108,12 +93,12 @@ void RegisterLabelTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
                {"kind"}),
         Tool([files](TLVXBaseLabel& label, const TJsonValue& args) {
             OnlyKnown(args, {"kind", "text", "path", "separator", "select", "repeat_field"});
-            const std::size_t kind = Pick(Required(args, "kind", 16), kKinds, "kind");
+            const std::size_t kind = NameIndex(RequiredText(args, "kind", 16), kKinds, "kind");
             const auto text = OptionalText(args, "text", kMaxDataChars);
             const auto path = OptionalText(args, "path", kMaxPathChars);
             if (text.has_value() == path.has_value()) throw TBadArgument{"give exactly one of 'text' and 'path'"};
             const auto separatorName = OptionalText(args, "separator", 16);
-            const std::size_t separator = separatorName ? Pick(*separatorName, kSeparators, "separator") : 0;
+            const std::size_t separator = separatorName ? NameIndex(*separatorName, kSeparators, "separator") : 0;
             const auto select = OptionalText(args, "select", kMaxNameChars);
             const auto repeat = OptionalText(args, "repeat_field", kMaxNameChars);
             if (kind == 1 && !select) throw TBadArgument{"a JSON source needs 'select'"};

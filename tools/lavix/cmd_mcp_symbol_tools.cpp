@@ -28,12 +28,6 @@ TJsonValue SymbolList(const TLVXBaseLabel& label) {
     return list;
 }
 
-std::string RequiredPath(const TJsonValue& args) {
-    const auto path = OptionalText(args, "path", 1024);
-    if (!path) throw TBadArgument{"argument 'path' is required"};
-    return *path;
-}
-
 }  // namespace
 
 void RegisterSymbolTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
@@ -47,7 +41,7 @@ void RegisterSymbolTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
                {"path"}),
         Tool([files](TLVXBaseLabel& label, const TJsonValue& args) {
             OnlyKnown(args, {"path", "category"});
-            const std::string given = RequiredPath(args);
+            const std::string given = RequiredText(args, "path", 1024);
             const std::string filter = OptionalText(args, "category", kMaxSymbolName).value_or("*");
             const auto source = files.inside(given);
             Kel::Symbol::TLVXLibrary library;
@@ -69,7 +63,7 @@ void RegisterSymbolTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
                {"path"}),
         Tool([files](TLVXBaseLabel& label, const TJsonValue& args) {
             OnlyKnown(args, {"path", "name"});
-            const std::string given = RequiredPath(args);
+            const std::string given = RequiredText(args, "path", 1024);
             const auto target = files.inside(given);
             if (label.GetSymbolCount() == 0) throw TBadArgument{"the drawing holds no symbols"};
             Kel::Symbol::TLVXLibrary library;
@@ -94,8 +88,7 @@ void RegisterSymbolTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
                {"symbol", "x", "y"}),
         Tool([](TLVXBaseLabel& label, const TJsonValue& args) {
             OnlyKnown(args, {"symbol", "x", "y", "scale", "angle"});
-            const auto name = OptionalText(args, "symbol", kMaxSymbolName);
-            if (!name) throw TBadArgument{"argument 'symbol' is required"};
+            const std::string name = RequiredText(args, "symbol", kMaxSymbolName);
             const auto x = Coordinate(label, Number(args, "x"), "x");
             const auto y = Coordinate(label, Number(args, "y"), "y");
             const double scale = OptionalNumber(args, "scale").value_or(1.0);
@@ -103,8 +96,8 @@ void RegisterSymbolTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files) {
             if (!(scale >= Kel::Base::TLVXBaseSymbol::kMinScale && scale <= Kel::Base::TLVXBaseSymbol::kMaxScale))
                 throw TBadArgument{"argument 'scale' must lie between 0.001 and 1000"};
             auto& host = Host(label);
-            const auto* definition = Kel::Host::FindSymbol(host, *name);
-            if (!definition) throw TBadArgument{"the drawing holds no symbol named " + *name};
+            const auto* definition = Kel::Host::FindSymbol(host, name);
+            if (!definition) throw TBadArgument{"the drawing holds no symbol named " + name};
             label.BeginUpdate();
             return Added(label, Kel::Host::PlaceSymbol(host, *definition, x, y, scale, angle), "symbol");
         }));

@@ -55,12 +55,10 @@ int RunNew(CommandArgs args, std::ostream& out, std::ostream& err) {
                      "units " + Kel::Host::UnitName(units) + " are only available in drawing and interactive modes",
                      kUsage);
     return Guarded("new", err, [&] {
-        const auto format = Kel::Host::FormatOfFileName(*output);
         Kel::Host::THostLabel document;
         document.SetEditorMode(mode);
         document.SetUnits(units);
-        document.SaveToFile(*output, format == Kel::Host::TDrawingFormat::dfJson ? Kel::Types::TKELExt::lfJSON
-                                                                                  : Kel::Types::TKELExt::lfBin);
+        document.SaveAs(*output);
         out << "wrote " << *output << "\n";
         return kOk;
     });

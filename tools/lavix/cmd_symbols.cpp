@@ -94,9 +94,7 @@ TLVXBaseLibSymbol& Find(TLVXLibrary& library, const std::string& file, const std
 }
 
 std::string WriteDrawing(THostLabel& document, const std::string& path) {
-    const auto format = Kel::Host::FormatOfFileName(path);
-    document.SaveToFile(path, format == Kel::Host::TDrawingFormat::dfJson ? Kel::Types::TKELExt::lfJSON
-                                                                          : Kel::Types::TKELExt::lfBin);
+    document.SaveAs(path);
     return path;
 }
 

@@ -179,8 +179,7 @@ TEditResponse TEditSession::Api(const std::string& name, const std::string& body
     } else if (name == "redo") {
         doc.Redo();
     } else if (name == "save") {
-        doc.SaveToFile(fFile, Host::FormatOfFileName(fFile) == Host::TDrawingFormat::dfJson ? Types::TKELExt::lfJSON
-                                                                                           : Types::TKELExt::lfBin);
+        doc.SaveAs(fFile);
     } else if (name == "layer") {
         const auto index = static_cast<std::int32_t>(Bounded(args, "index", 1, doc.GetLayersCount()));
         Base::TLVXLayer* layer = doc.GetLayer(index);

@@ -52,6 +52,12 @@ std::optional<std::string> OptionalString(const TJsonValue& args, const char* ke
     return it->get<std::string>();
 }
 
+std::string RequiredText(const TJsonValue& args, const char* key, std::size_t maxChars) {
+    auto value = OptionalText(args, key, maxChars);
+    if (!value) throw TBadArgument{"argument '" + std::string(key) + "' is required"};
+    return std::move(*value);
+}
+
 std::optional<std::string> OptionalText(const TJsonValue& args, const char* key, std::size_t maxChars) {
     auto text = OptionalString(args, key);
     if (!text) return text;

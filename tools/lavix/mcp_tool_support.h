@@ -37,6 +37,8 @@ std::optional<std::string> OptionalString(const TJsonValue& args, const char* ke
 // A string of at most maxChars characters (code points); a longer one is
 // refused before any work is done with it.
 std::optional<std::string> OptionalText(const TJsonValue& args, const char* key, std::size_t maxChars);
+// The same for an argument the call cannot do without.
+std::string RequiredText(const TJsonValue& args, const char* key, std::size_t maxChars);
 // A string property with its length limit, stated for the model too.
 TJsonValue TextProp(const std::string& description, std::size_t maxChars);
 std::optional<std::int64_t> OptionalInteger(const TJsonValue& args, const char* key);
@@ -93,16 +95,24 @@ inline constexpr std::string_view kHeadCodes[] = {"ttNone",       "ttCircle",   
                                            "ttFillArrow",  "ttSquare",      "ttFillSquare", "ttRhombus",
                                            "ttFillRhombus", "ttLeftDia",    "ttRightDia",   "ttCross"};
 
-// The enumeration value a model named (by its name or its code name);
-// anything else is a bad argument that lists the names.
-template <class E, std::size_t N>
-E Named(const std::string& value, const std::string_view (&names)[N], const std::string_view (&codes)[N],
-        const char* what) {
+// The position of the name a model gave among `names` (or among `codes`,
+// the code names, when given); anything else is a bad argument that lists
+// the names.
+template <std::size_t N>
+std::size_t NameIndex(const std::string& value, const std::string_view (&names)[N], const char* what,
+                      const std::string_view (*codes)[N] = nullptr) {
     for (std::size_t i = 0; i < N; ++i)
-        if (value == names[i] || value == codes[i]) return static_cast<E>(i);
+        if (value == names[i] || (codes && value == (*codes)[i])) return i;
     std::string known;
     for (auto name : names) known += (known.empty() ? "" : ", ") + std::string(name);
     throw TBadArgument{"unknown " + std::string(what) + " '" + value + "' (one of: " + known + ")"};
+}
+
+// The enumeration value a model named (by its name or its code name).
+template <class E, std::size_t N>
+E Named(const std::string& value, const std::string_view (&names)[N], const std::string_view (&codes)[N],
+        const char* what) {
+    return static_cast<E>(NameIndex(value, names, what, &codes));
 }
 
 // A string property limited to the names.
