@@ -9,6 +9,7 @@
 #include "host/host_document.h"
 #include "host/host_items.h"
 #include "host/text_layout.h"
+#include "items/lines/dim_placement.h"
 
 namespace Kel::Host {
 
@@ -83,7 +84,7 @@ Base::TLVXBaseItem* THostLabel::NewArrowLine(std::int64_t x1, std::int64_t y1, s
 
 Base::TLVXBaseItem* THostLabel::NewDim(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                                        std::int64_t x3, std::int64_t y3) {
-    const TKEDimType type = x1 == x2 ? TKEDimType::dmtVert : y1 != y2 ? TKEDimType::dmtAligned : TKEDimType::dmtHorz;
+    const TKEDimType type = Line::LinearDimType(TKELPto(x1, y1), TKELPto(x2, y2));
     return NewDimOfType(type, TKELPto(x1, y1), TKELPto(x2, y2), TKELPto(x3, y3));
 }
 

@@ -188,6 +188,9 @@ public:
     virtual void RestoreBasePos(std::int32_t kind, std::uint16_t index, const Types::TKELPto& point);
     virtual void RestoreText(std::uint16_t index, const std::string& value);
     virtual void RestoreFloat(std::uint16_t index, double value);
+    // After an undo put back every point: kinds that derive values from
+    // their points (a dimension's caption) recompute them.
+    virtual void PointsRestored() {}
 
     // Painting: DrawElement routes data-filled items to their preview copies.
     void DrawElement(const Types::TLVXBaseDraw& drw);
@@ -213,6 +216,8 @@ protected:
     virtual void PrintItem(const Types::TLVXBaseDraw& drw) = 0;
     // For kinds whose points come from a stored arc (the arc overrides it).
     virtual Types::TKELPto ArcPoint(std::int32_t which) const;
+    // Reduces a whole-item move so that `extent` stays on the label.
+    void ClampMoveWithin(const Types::TKELRect& extent, std::int64_t& dx, std::int64_t& dy) const;
     // Whether a record sets the number of points; otherwise the kind's fixed
     // count stays and stored points beyond it are dropped.
     virtual bool TakesAnyPointCount() const;

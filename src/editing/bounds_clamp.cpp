@@ -34,12 +34,18 @@ void TLVXBaseItem::CheckBaseBoundsMove(std::int64_t& dx, std::int64_t& dy, TKELM
     const bool bottom = option == TKELMoveOpt::moBottom || option == TKELMoveOpt::moBotLeft ||
                         option == TKELMoveOpt::moBotRight;
     if (option == TKELMoveOpt::moAll) {
-        dx = Clamped(dx > 0 ? b.Right : b.Left, dx, w);
-        dy = Clamped(dy > 0 ? b.Bottom : b.Top, dy, h);
+        ClampMoveWithin(b, dx, dy);
         return;
     }
     dx = left ? Clamped(b.Left, dx, w) : right ? Clamped(b.Right, dx, w) : dx;
     dy = top ? Clamped(b.Top, dy, h) : bottom ? Clamped(b.Bottom, dy, h) : dy;
+}
+
+void TLVXBaseItem::ClampMoveWithin(const Types::TKELRect& extent, std::int64_t& dx, std::int64_t& dy) const {
+    const std::int64_t w = fOwner->Measure().GetSize(Types::TKELMeasureType::mtLabelWidth, true);
+    const std::int64_t h = fOwner->Measure().GetSize(Types::TKELMeasureType::mtLabelHeight, true);
+    dx = Clamped(dx > 0 ? extent.Right : extent.Left, dx, w);
+    dy = Clamped(dy > 0 ? extent.Bottom : extent.Top, dy, h);
 }
 
 void TLVXBaseItem::BoundsMove(double& dx, double& dy) const {

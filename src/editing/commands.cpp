@@ -124,6 +124,7 @@ void TLVXElePosCmd::AddCommand(TLVXBaseItem* receiver, std::uint16_t index) {
 void TLVXElePosCmd::RestoreState() {
     AddCommand(fReceiver, fIndex);  // the inverse, on the other stack
     fReceiver->AssignPoints(fPoints);
+    fReceiver->PointsRestored();
     fReceiver->StateUpdate();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A PDF417 symbol (item kind itPDF417): the printable ASCII of the text in
-// rows of codewords, full or truncated. Rows and columns are either asked
+// A PDF417 symbol (item kind itPDF417): every byte of the text (printable
+// ASCII as text, the rest byte-compacted) in rows of codewords, full or
+// truncated. Rows and columns are either asked
 // for (1..90, 1..30) or left automatic (0).
 
 #include <cstdint>

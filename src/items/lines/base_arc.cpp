@@ -362,22 +362,40 @@ bool TLVXBaseArc::CheckPoint(std::int64_t x, std::int64_t y, std::int64_t gap, T
     }
 }
 
-void TLVXBaseArc::CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY, std::int64_t& maxY) const {
-    MergeEnds(fArcPoints[0], fArcPoints[2], minX, maxX, minY, maxY);
-    if (!HasCircle()) return;
+std::vector<TKELPto> TLVXBaseArc::ExtremesOnArc() const {
     const std::int64_t cx = BaseCenterX(), cy = BaseCenterY(), r = BaseRadio();
     const double s = TDraw2D::NormalizeAngle(fStartAngle), e = TDraw2D::NormalizeAngle(fEndAngle);
     const std::array<std::pair<double, TKELPto>, 4> extremes{{{0.0, TKELPto(cx + r, cy)},
                                                               {kPi / 2.0, TKELPto(cx, cy + r)},
                                                               {kPi, TKELPto(cx - r, cy)},
                                                               {3.0 * kPi / 2.0, TKELPto(cx, cy - r)}}};
-    for (const auto& [angle, p] : extremes) {
-        if (!TDraw2D::ArcContainsAngle(s, e, angle, fClockWise)) continue;
+    std::vector<TKELPto> on;
+    for (const auto& [angle, p] : extremes)
+        if (TDraw2D::ArcContainsAngle(s, e, angle, fClockWise)) on.push_back(p);
+    return on;
+}
+
+void TLVXBaseArc::CheckFit(std::int64_t& minX, std::int64_t& maxX, std::int64_t& minY, std::int64_t& maxY) const {
+    MergeEnds(fArcPoints[0], fArcPoints[2], minX, maxX, minY, maxY);
+    if (!HasCircle()) return;
+    for (const TKELPto& p : ExtremesOnArc()) {
         if (minX == -1 || p.bX < minX) minX = p.bX;
         if (maxX == -1 || p.bX > maxX) maxX = p.bX;
         if (minY == -1 || p.bY < minY) minY = p.bY;
         if (maxY == -1 || p.bY > maxY) maxY = p.bY;
     }
+}
+
+void TLVXBaseArc::CheckBaseBoundsMove(std::int64_t& dx, std::int64_t& dy, Types::TKELMoveOpt option) const {
+    if (option != Types::TKELMoveOpt::moAll || !HasCircle()) {
+        TLVXBaseItem::CheckBaseBoundsMove(dx, dy, option);
+        return;
+    }
+    // The bounds hold only the start, middle and end: an arc bulging past
+    // them would otherwise be pushed off the label.
+    std::vector<TKELPto> extent = ExtremesOnArc();
+    extent.insert(extent.end(), fArcPoints.begin(), fArcPoints.begin() + 3);
+    ClampMoveWithin(Types::TKELRect::ExtentOf(extent), dx, dy);
 }
 
 Base::TItemGeometry TLVXBaseArc::Geometry() const {

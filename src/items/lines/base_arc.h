@@ -105,6 +105,9 @@ public:
     // that arcs cross other items and serve as references of the line actions.
     Base::TItemGeometry Geometry() const override;
     void UpdateBounds() override;
+    // A whole move keeps the three arc points and every extreme of the
+    // circle that the arc passes through on the label.
+    void CheckBaseBoundsMove(std::int64_t& dx, std::int64_t& dy, Types::TKELMoveOpt option) const override;
     void Move(float dx, float dy, Types::TKELMoveOpt option) override;
     void BaseMove(std::int64_t dx, std::int64_t dy, std::int64_t gx, std::int64_t gy, Types::TKELMoveOpt option,
                   bool update) override;
@@ -131,6 +134,8 @@ private:
     // The angle and the point halfway along the drawn arc.
     double MidAngle() const;
     Types::TKELPto MidPoint() const;
+    // The circle's leftmost, rightmost, top and bottom points that lie on the arc.
+    std::vector<Types::TKELPto> ExtremesOnArc() const;
     void SetCircle(std::int64_t cx, std::int64_t cy, std::int64_t r);
     // The signed sweep that the angles and the direction give.
     void UpdateSweep();

@@ -15,6 +15,8 @@
 #include "document/item_undo_indexes.h"
 #include "document/measure.h"
 #include "editing/commands.h"
+#include "items/lines/dim_placement.h"
+#include "items/lines/dim_vectors.h"
 #include "items/lines/line_fields.h"
 #include "items/lines/number_pattern.h"
 
@@ -24,33 +26,14 @@ using Types::TKELItemType;
 using Types::TKELPto;
 using Utils::TDraw2D;
 namespace Undo = Base::LineItemUndo;
+using Detail::Between;
+using Detail::Offset;
+using Detail::TVec;
+using Detail::Unit;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-struct TVec {
-    double x = 0, y = 0;
-};
-
-// In doubles: points read from a file may lie anywhere in 64 bits, where
-// their integer difference would overflow.
-TVec Between(const TKELPto& from, const TKELPto& to) {
-    return {static_cast<double>(to.bX) - static_cast<double>(from.bX),
-            static_cast<double>(to.bY) - static_cast<double>(from.bY)};
-}
-
-// The unit vector, or (1, 0) for a zero vector: a degenerate dimension
-// still has a direction to draw along.
-TVec Unit(TVec v) {
-    const double length = std::hypot(v.x, v.y);
-    if (!(length > 0) || !std::isfinite(length)) return {1, 0};
-    return {v.x / length, v.y / length};
-}
-
-TKELPto Offset(const TKELPto& p, TVec v, double distance) {
-    return TKELPto(p.bX + Utils::Round(v.x * distance), p.bY + Utils::Round(v.y * distance));
-}
 
 // The caption reads from left to right, or upward when vertical (seen from
 // the right of the sheet): an angle turned into -pi/2 ... pi/2, excluded.
@@ -131,32 +114,9 @@ void TLVXBaseDim::Rebuild() {
 
 void TLVXBaseDim::BuildLinear(double /*offset*/) {
     const auto* style = GetDimStyle();
-    const TKELPto p1 = GetPoint(1), p2 = GetPoint(2), side = GetPoint(8);
-    TVec u{1, 0}, n{0, 1};
-    if (fDimType == TKEDimType::dmtVert) u = {0, 1}, n = {1, 0};
-    if (fDimType == TKEDimType::dmtAligned) {
-        u = Unit(Between(p1, p2));
-        n = {-u.y, u.x};
-    }
-    // The dimension line passes through the side point, parallel to u.
-    auto along = [&](const TKELPto& p) { return Between(p1, p).x * n.x + Between(p1, p).y * n.y; };
-    const double line = along(side);
-    const double gap = static_cast<double>(Paper(style ? style->fExtGap : 1500));
-    const double brk = static_cast<double>(Paper(style ? style->fDimBreak : 0));
-    const std::array<TKELPto, 2> measured{p1, p2};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const double distance = line - along(measured[i]);
-        const double sign = distance < 0 ? -1.0 : 1.0;
-        const TKELPto onLine = Offset(measured[i], n, distance);
-        SetPoint(static_cast<std::int32_t>(5 + i), onLine);
-        // Extension lines leave a break at the measured point and reach past
-        // the dimension line by the gap.
-        const double start = std::min(brk, std::fabs(distance));
-        SetPoint(static_cast<std::int32_t>(3 + i), Offset(measured[i], n, sign * start));
-        SetPoint(static_cast<std::int32_t>(9 + i), Offset(onLine, n, sign * gap));
-    }
-    const TKELPto d1 = GetPoint(5), d2 = GetPoint(6);
-    SetPoint(7, TKELPto(d1.bX + (d2.bX - d1.bX) / 2, d1.bY + (d2.bY - d1.bY) / 2));
+    const auto points = LinearDimPoints(fDimType, GetPoint(1), GetPoint(2), GetPoint(8),
+                                        Paper(style ? style->fExtGap : 1500), Paper(style ? style->fDimBreak : 0));
+    for (const std::int32_t i : {3, 4, 5, 6, 7, 9, 10}) SetPoint(i, points[static_cast<std::size_t>(i - 1)]);
 }
 
 void TLVXBaseDim::BuildRadial() {
@@ -349,6 +309,11 @@ void TLVXBaseDim::RestoreText(std::uint16_t index, const std::string& value) {
 }
 
 // ------------------------------------------------------------ item contract
+
+void TLVXBaseDim::PointsRestored() {
+    CalcValues(0);
+    UpdateBounds();
+}
 
 void TLVXBaseDim::UpdateBounds() { fBoundsRect = Types::TKELRect::ExtentOf(fPoints); }
 

@@ -108,6 +108,7 @@ public:
     void RestoreBool(std::uint16_t index, bool value) override;
     void RestoreEnum(std::uint16_t index, std::int32_t value) override;
     void RestoreText(std::uint16_t index, const std::string& value) override;
+    void PointsRestored() override;
 
     bool IsLinear() const;
     bool IsRadial() const;

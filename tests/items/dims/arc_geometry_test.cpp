@@ -256,6 +256,37 @@ TEST(ArcGeometry, MovesAndRotations) {
     EXPECT_NEAR(arc->GetStartAngle(), 0.0, 1e-12);
 }
 
+TEST(ArcGeometry, MovesStopWhereTheDrawnArcReachesTheLabelEdge) {
+    HostDocument doc;
+    doc.Measure().fWidth = 100000;
+    doc.Measure().fHeight = 100000;
+    // Passes over the top of its circle (y 30000) between points that all
+    // lie lower; the left and right extremes are not on it.
+    auto* arc = Centred(doc, 50000, 50000, 20000, kPi + 0.1, 2 * kPi - 0.9, true);
+    ASSERT_GT(arc->BoundsRect().Top, 31000);
+    const std::int64_t endX = arc->GetPto(3).bX;
+    struct Case {
+        const char* what;
+        std::int64_t dx, dy, wantX, wantY;
+    };
+    const Case cases[] = {
+        {"up: the top of the circle stops at the edge", 0, -40000, 0, -30000},
+        {"up within the label", 0, -20000, 0, -20000},
+        {"right: the end point stops at the edge", 100000, 0, 100000 - endX, 0},
+        {"left: the start point stops, the circle's left side is not drawn", -100000, 0, -arc->GetPto(1).bX, 0},
+        {"down: the start point stops", 0, 100000, 0, 100000 - arc->GetPto(1).bY},
+    };
+    for (const auto& c : cases) {
+        std::int64_t dx = c.dx, dy = c.dy;
+        arc->CheckBaseBoundsMove(dx, dy, Types::TKELMoveOpt::moAll);
+        EXPECT_EQ(dx, c.wantX) << c.what;
+        EXPECT_EQ(dy, c.wantY) << c.what;
+    }
+    double mmX = 0, mmY = -40;  // the same clamp for moves in millimetres
+    arc->BoundsMove(mmX, mmY);
+    EXPECT_DOUBLE_EQ(mmY, -30.0);
+}
+
 TEST(ArcGeometry, CrossingSelectionTakesTheDrawnPart) {
     HostDocument doc;
     // Counter-clockwise from 0 to pi/2: the three quarters through pi.
