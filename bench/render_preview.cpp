@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "document/measure.h"
 #include "host/host_document.h"
 #include "host/svg_raster.h"
 
