@@ -95,6 +95,7 @@ TDiagramLink MakeLink(const Diagramparsers::TKELDiagEdge& edge, std::size_t from
     link.fromType = TermOf(edge.FromArrow);
     link.toType = TermOf(edge.Arrow);
     link.lineType = edge.Dotted ? Types::TKELineType::ii22 : Types::TKELineType::iiSolid;
+    link.invisible = edge.Invisible;
     return link;
 }
 
@@ -116,7 +117,8 @@ void Normalize(TDiagramLayout& layout) {
     for (const auto& l : layout.lines)
         for (const auto& p : l.points) take(p.bX, p.bY);
     for (const auto& l : layout.links)
-        for (const auto& p : l.via) take(p.bX, p.bY);
+        if (!l.invisible)
+            for (const auto& p : l.via) take(p.bX, p.bY);
     if (minX > maxX) {
         layout.width = layout.height = 0;
         return;

@@ -56,6 +56,7 @@ struct TDiagramLink {
     Types::TKELTermType toType = Types::TKELTermType::ttFillArrow;
     Types::TKELineType lineType = Types::TKELineType::iiSolid;
     std::ptrdiff_t label = -1;  // index of its label box, or -1
+    bool invisible = false;     // laid out, never drawn
 };
 
 // A free line or polyline (lifelines and messages of sequence diagrams).

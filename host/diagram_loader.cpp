@@ -148,7 +148,7 @@ bool BuildDiagram(THostLabel& document, const TDiagramLayout& layout, Diagrampar
     }
     for (const auto& link : layout.links) {
         CheckCancelled();
-        if (!flows[link.from] || !flows[link.to]) continue;
+        if (link.invisible || !flows[link.from] || !flows[link.to]) continue;
         AddLink(document, link, *flows[link.from], *flows[link.to], dx, dy);
     }
     for (std::size_t i = 0; i < layout.boxes.size(); ++i)

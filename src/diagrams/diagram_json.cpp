@@ -41,6 +41,7 @@ TJsonObject DiagramModelToJson(const TLVXDiagramModel& aModel, TKELDiagramFormat
         edge.Set("fromArrow", DiagEdgeArrowName(e.FromArrow)).Set("arrow", DiagEdgeArrowName(e.Arrow));
         if (!e.FromLabel.empty()) edge.Set("fromText", e.FromLabel);
         if (!e.ToLabel.empty()) edge.Set("toText", e.ToLabel);
+        if (e.Invisible) edge.Set("invisible", true);
         edges.Add(std::move(edge));
     }
     root.Set("edges", std::move(edges));

@@ -52,6 +52,8 @@ struct TKELDiagEdge {
     // Texts at the two ends (a class relation's cardinalities, "1" and "*").
     std::string FromLabel;
     std::string ToLabel;
+    // Ties its nodes together in the layout but is never drawn (Mermaid's "~~~").
+    bool Invisible = false;
 };
 
 struct TKELSeqParticipant {

@@ -159,6 +159,7 @@ TKELDiagEdgeArrow HeadOf(char aLast) {
 struct TEdgeOperator {
     std::string Text;
     bool Dotted = false;
+    bool Invisible = false;
     TKELDiagEdgeArrow FromArrow = TKELDiagEdgeArrow::eaNone;
     TKELDiagEdgeArrow Arrow = TKELDiagEdgeArrow::eaArrow;
 };
@@ -199,7 +200,8 @@ bool ReadEdgeOperator(std::string_view& aLine, TEdgeOperator& aOp) {
         const std::string_view op = m.Group(1);
         aOp.Dotted = op.find('.') != std::string_view::npos;
         // "~~~" draws nothing in Mermaid but still ties the nodes together in
-        // the layout, so it is kept as a bare edge without heads.
+        // the layout: an invisible edge without heads.
+        aOp.Invisible = op.front() == '~';
         aOp.Arrow = HeadOf(op.back());
     } else {
         return false;
@@ -247,6 +249,7 @@ bool ReadFlowLine(std::string_view aLine, TLVXDiagramModel& aModel, std::string_
         for (const std::string& from : left) {
             for (const std::string& to : right) {
                 TKELDiagEdge edge{from, to, op.Text, op.Dotted, op.FromArrow, op.Arrow};
+                edge.Invisible = op.Invisible;
                 aModel.AddEdgeRecord(std::move(edge));
             }
         }

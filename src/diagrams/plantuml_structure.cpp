@@ -241,7 +241,8 @@ private:
     }
 
     // Relations keep their ends, their heads at both ends, a dotted shaft
-    // and the label after the colon. "-[hidden]-" links only steer layout.
+    // and the label after the colon. "-[hidden]-" links only steer layout:
+    // they are kept as invisible edges.
     void ReadRelation(std::string_view aLine) {
         static const TRegex kRelation(
             "^" PUML_OPERAND R"(\s*(?:"[^"]*"\s*)?(\|\||\|o|\}o|\}\||<\|\|?|<|\*|o|#|x|\}|\+|\^)?)"
@@ -259,8 +260,8 @@ private:
         to.ID = Resolve(to.ID);
         AddEnd(from);
         AddEnd(to);
-        if (shaft.find("hidden") != std::string_view::npos) return;
         TKELDiagEdge edge;
+        edge.Invisible = shaft.find("hidden") != std::string_view::npos;
         edge.FromID = from.ID;
         edge.ToID = to.ID;
         edge.Text = CleanLabel(kLabelDirection.ReplaceAll(Trim(m.Group(6)), ""));

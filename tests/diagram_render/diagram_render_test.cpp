@@ -282,6 +282,18 @@ TEST(DiagramLoader, EdgeKindsBecomeTerminatorsAndDashes) {
     }
 }
 
+TEST(DiagramLoader, AnInvisibleLinkPlacesItsNodesButIsNotDrawn) {
+    // Without the ~~~ the two chains would stand side by side; with it the
+    // second follows the first, as Mermaid lays it out.
+    auto loaded = LoadText("flowchart LR\n  a --> b\n  c --> d\n  b ~~~ c\n");
+    ASSERT_TRUE(loaded.built);
+    EXPECT_EQ(ItemsOf<TLVXBaseLink>(*loaded.document).size(), 2u);
+    std::map<std::string, const TLVXBaseFlow*> byText;
+    for (const auto* flow : ItemsOf<TLVXBaseFlow>(*loaded.document)) byText[flow->GetText()] = flow;
+    ASSERT_EQ(byText.size(), 4u);
+    EXPECT_GT(byText["c"]->BoundsRect().Left, byText["b"]->BoundsRect().Right) << "c placed after b";
+}
+
 TEST(DiagramLoader, EdgeTextsAreBareLabelsBesideTheirLinks) {
     auto loaded = LoadText("flowchart TD\n  q{Ready?} -->|not yet| w[Wait]\n  w --> q\n  q -->|yes| go[Go]\n");
     ASSERT_TRUE(loaded.built);

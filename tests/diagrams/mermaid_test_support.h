@@ -59,6 +59,7 @@ inline std::string EdgesOf(const TLVXDiagramModel& aModel) {
         std::string item = e.FromID + ">" + e.ToID;
         if (!e.Text.empty()) item += " '" + Shown(e.Text) + "'";
         if (e.Dotted) item += " dotted";
+        if (e.Invisible) item += " invisible";
         if (e.Arrow != TKELDiagEdgeArrow::eaArrow)
             item += " head=" + std::string(DiagEdgeArrowName(e.Arrow).substr(2));
         if (e.FromArrow != TKELDiagEdgeArrow::eaNone)

@@ -50,6 +50,7 @@ inline std::vector<std::string> Summarize(const TLVXDiagramModel& aModel) {
     for (const TKELDiagEdge& e : aModel.Edges()) {
         std::string line = "edge " + e.FromID + " -> " + e.ToID + " " + Quoted(e.Text);
         if (e.Dotted) line += " dotted";
+        if (e.Invisible) line += " invisible";
         if (e.FromArrow != TKELDiagEdgeArrow::eaNone)
             line += " from=" + std::string(DiagEdgeArrowName(e.FromArrow));
         if (e.Arrow != TKELDiagEdgeArrow::eaArrow)

@@ -356,3 +356,88 @@ TEST_F(Deployed, ServesItsPathLimitAndInstructionsAndMasksSecretsInTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+using Kel::Mcp::TJsonValue;
+
+double Edge(Kel::Testing::ServedTool& t, const std::string& id, const char* side) {
+    return t.Call("get_item", {{"id", id}})["structuredContent"]["bounds"][side].get<double>();
+}
+
+TEST_F(Tools, SelectedItemsMoveAlignSpaceAndSizeEachAsOneUndoStep) {
+    ASSERT_FALSE(IsError(Call("setup_drawing", {{"units", "mm"}, {"label_width", 200}, {"label_height", 100}})));
+    auto box = [&](double x, double y, double w, double h) -> std::string {
+        return Call("add_rectangle", {{"x", x}, {"y", y}, {"width", w}, {"height", h}})["structuredContent"]["id"];
+    };
+    const std::string a = box(10, 10, 20, 10), b = box(50, 30, 30, 20), c = box(120, 50, 10, 10);
+
+    TJsonValue window = {{"left", 0}, {"top", 0}, {"right", 100}, {"bottom", 60}};
+    EXPECT_EQ(Call("select_items", {{"window", window}})["structuredContent"]["count"], 2) << "wholly inside";
+    window["right"] = 125;
+    window["bottom"] = 55;
+    EXPECT_EQ(Call("select_items", {{"window", window}, {"crossing", true}})["structuredContent"]["count"], 3);
+    ASSERT_EQ(Call("select_items", {{"ids", {a, b}}})["structuredContent"]["count"], 2);
+
+    ASSERT_FALSE(IsError(Call("move_items", {{"dx", 5}, {"dy", 0}})));
+    EXPECT_NEAR(Edge(*this, a, "left"), 15, 0.01);
+    EXPECT_NEAR(Edge(*this, b, "left"), 55, 0.01);
+    EXPECT_EQ(Call("undo", TJsonValue::object())["structuredContent"]["done"], true);
+    EXPECT_NEAR(Edge(*this, a, "left"), 10, 0.01);
+    EXPECT_NEAR(Edge(*this, b, "left"), 50, 0.01) << "one step moved both back";
+    EXPECT_EQ(Call("redo", TJsonValue::object())["structuredContent"]["can_redo"], false);
+    EXPECT_NEAR(Edge(*this, a, "left"), 15, 0.01);
+
+    ASSERT_FALSE(IsError(Call("align_items", {{"to", "left"}, {"ids", {a, c}}})));
+    EXPECT_NEAR(Edge(*this, c, "left"), 15, 0.01) << "lined up on the first";
+    EXPECT_NEAR(Edge(*this, a, "left"), 15, 0.01);
+    ASSERT_FALSE(IsError(Call("distribute_items", {{"direction", "horizontal"}, {"gap", 5}, {"ids", {a, b}}})));
+    EXPECT_NEAR(Edge(*this, b, "left"), 40, 0.01) << "5 mm after the first's right edge";
+    ASSERT_FALSE(IsError(Call("same_size", {{"dimension", "both"}, {"ids", {b, a}}})));
+    EXPECT_NEAR(Edge(*this, a, "right") - Edge(*this, a, "left"), 30, 0.01);
+    EXPECT_NEAR(Edge(*this, a, "bottom") - Edge(*this, a, "top"), 20, 0.01);
+    Call("undo", TJsonValue::object());
+    EXPECT_NEAR(Edge(*this, a, "right") - Edge(*this, a, "left"), 20, 0.01) << "width and height were one step";
+    EXPECT_NEAR(Edge(*this, a, "bottom") - Edge(*this, a, "top"), 10, 0.01);
+    ASSERT_FALSE(IsError(Call("align_items", {{"to", "center_horizontal"}, {"ids", {a}}})));
+    EXPECT_NEAR(Edge(*this, a, "left"), 90, 0.01) << "one item is centred on the label";
+
+    const TJsonValue stopped = Call("move_items", {{"dx", 1000}, {"dy", 0}, {"ids", {c}}, {"keep_on_label", true}});
+    ASSERT_FALSE(IsError(stopped)) << stopped.dump();
+    EXPECT_NEAR(Edge(*this, c, "right"), 200, 0.01);
+}
+
+TEST_F(Tools, SelectionToolsRefuseWhatTheyCannotDoAndKeepTheSelection) {
+    const std::string a =
+        Call("add_rectangle", {{"x", 10}, {"y", 10}, {"width", 20}, {"height", 10}})["structuredContent"]["id"];
+    const std::string b =
+        Call("add_rectangle", {{"x", 50}, {"y", 10}, {"width", 20}, {"height", 10}})["structuredContent"]["id"];
+    ASSERT_EQ(Call("select_items", {{"ids", {a, b}}})["structuredContent"]["count"], 2);
+    const struct {
+        const char* tool;
+        TJsonValue args;
+    } refused[] = {
+        {"select_items", TJsonValue::object()},
+        {"select_items", {{"ids", {a}}, {"window", {{"left", 0}, {"top", 0}, {"right", 1}, {"bottom", 1}}}}},
+        {"select_items", {{"window", {{"left", 9}, {"top", 0}, {"right", 1}, {"bottom", 1}}}}},
+        {"select_items", {{"ids", {a, "nothing-by-this-name"}}}},
+        {"move_items", {{"dx", 1}, {"dy", 0}, {"ids", TJsonValue::array()}}},
+        {"align_items", {{"to", "left"}, {"ids", {a}}}},
+        {"align_items", {{"to", "middle"}}},
+        {"distribute_items", {{"direction", "horizontal"}}},
+        {"distribute_items", {{"direction", "vertical"}, {"gap", -1}}},
+        {"same_size", {{"dimension", "depth"}}},
+        {"undo", {{"steps", 2}}},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.tool) + " " + r.args.dump());
+        EXPECT_TRUE(IsError(Call(r.tool, r.args)));
+        EXPECT_NEAR(Edge(*this, a, "left"), 10, 0.01);
+        EXPECT_NEAR(Edge(*this, b, "left"), 50, 0.01);
+    }
+    // An empty id list selects nothing, after which the operations have no items.
+    EXPECT_EQ(Call("select_items", {{"ids", TJsonValue::array()}})["structuredContent"]["count"], 0);
+    EXPECT_TRUE(IsError(Call("move_items", {{"dx", 1}, {"dy", 0}})));
+}
+
+}  // namespace

@@ -301,6 +301,7 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
     RegisterShapeTools(server);
     RegisterBarcodeTools(server);
     RegisterItemTools(server);
+    RegisterSelectionTools(server);
     const TFileAccess files{[options](const std::string& given) { return InsideFolder(options, given); },
                             [](const fs::path& target, const std::string& given, const std::function<void()>& op) {
                                 WithFile(target, given, op);

@@ -46,6 +46,9 @@ void RegisterBarcodeTools(Kel::Mcp::TLVXMCPServer& server);
 std::string SymbolText(const Kel::Base::TLVXBarcodeBox& box, const std::string& text);
 // get_item, modify_item, list_layers, modify_layer, add_layer.
 void RegisterItemTools(Kel::Mcp::TLVXMCPServer& server);
+// select_items, move_items, align_items, distribute_items, same_size, undo
+// and redo (cmd_mcp_selection_tools.cpp).
+void RegisterSelectionTools(Kel::Mcp::TLVXMCPServer& server);
 // load_gantt.
 void RegisterGanttTools(Kel::Mcp::TLVXMCPServer& server);
 // load_geodata.
