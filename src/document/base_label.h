@@ -656,6 +656,13 @@ public:
     // aGap in millimetres; -1 spreads the inner items evenly.
     void SpaceHorizontal(double gap);
     void SpaceVertical(double gap);
+    // A quarter turn of the whole label with every item on it (labelling
+    // mode only; elsewhere nothing happens): width and height exchange, the
+    // document's angle advances, fOnLabelRotate fires. Like the paper size,
+    // a turn is not recorded for undo.
+    void RotateLeft();
+    void RotateRight();
+    std::function<void(TLVXBaseLabel& sender)> fOnLabelRotate;
 
     // ----------------------------------------------------- property inspector
     // The panel description of the selection (rows of every selected item,
@@ -672,6 +679,7 @@ public:
 
 private:
     void RefreshAfterSelectionChange(bool refLines, bool richToo);
+    void TurnLabel(bool left);
     // Visits, topmost first, every item that may meet `area` (all items when
     // the index is off) until the visitor answers true; true when it did.
     bool ForEachTopmost(const Types::TKELRect& area, const std::function<bool(TLVXBaseItem&)>& visit);
