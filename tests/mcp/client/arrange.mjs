@@ -1,6 +1,7 @@
 // Drives a running `lavix mcp serve` with the official SDK client to lay out
 // a shelf label as a user arranges items with the mouse: select by a
-// window, space and line up, give equal sizes, then take steps back.
+// window, space and line up, give equal sizes, then take steps back; then
+// give it a counter and a data source.
 // usage: node arrange.mjs URL TOKEN
 import assert from "node:assert/strict";
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
@@ -64,6 +65,14 @@ assert.equal((await bounds(ids[1])).top, 3);
 
 const refused = await client.callTool({ name: "align_items", arguments: { to: "left", ids: [price] } });
 assert.equal(refused.isError, true, "edges need two items");
+
+// The shelf label prints from data: a serial counter and three products.
+const counter = await ok("add_counter", { name: "serial", from: 1, to: 30, format: "000", before: "S-" });
+assert.equal(counter.labels, 30);
+const source = await ok("set_data_source", { kind: "csv", text: "name,price\nTea,3.99\nCoffee,5.49\nCocoa,4.25\n" });
+assert.equal(source.records, 3);
+const badSource = await client.callTool({ name: "set_data_source", arguments: { kind: "csv", path: "../outside.csv" } });
+assert.equal(badSource.isError, true, "a data file outside the files folder is refused");
 
 await client.close();
 console.log("sdk arrange client: ok");
