@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -228,7 +229,17 @@ TLVXBaseItem* THostLabel::NewRectangle(std::int64_t x, std::int64_t y, std::int6
 
 TLVXBaseItem* THostLabel::NewImage(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                                    bool /*ctrlHeld*/, bool /*flag*/) {
-    return PlaceInBox<THostImage>(*this, x, y, width, height, "an image");
+    auto* image = PlaceInBox<THostImage>(*this, x, y, width, height, "an image");
+    // A geodata import asks for the map it composed into the image folder.
+    if (const std::string& map = MapComposition().fImageFile; !map.empty()) {
+        try {
+            image->SetFileName(std::filesystem::path(map).filename().string());
+        } catch (...) {
+            DeleteItem(image, true);
+            throw;
+        }
+    }
+    return image;
 }
 
 TLVXBaseItem* THostLabel::NewPolygon(const std::int64_t* coordinates, std::int32_t last) {

@@ -212,6 +212,9 @@ public:
     void SetMapTiles(TMapTiles tiles) { fMapTiles = std::move(tiles); }
     void ComposeImage(const std::string& latitude, const std::string& longitude, std::int32_t zoom,
                       std::int32_t widthPx, std::int32_t heightPx) override;
+    // The file name of the map the last geodata import placed (the map
+    // layer's background, or the picture item on that layer), or "".
+    std::string ComposedMapFile() const;
     // The background layer's picture as an SVG image element covering the
     // label (width and height in millimetres), or nothing.
     std::string BackgroundImage(double width, double height) const;

@@ -15,9 +15,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
+#include "document/mapping.h"
 
 namespace Kel::Host {
 
@@ -54,6 +56,11 @@ struct THttpTileOptions {
 // Tiles from a URL template such as "https://tile.example.org/{z}/{x}/{y}.png".
 // Only the three numbers are put into it.
 TTileSource HttpTileSource(const std::string& urlTemplate, THttpTileOptions options = {});
+
+// The map services a drawing records with its map, by the names the tool
+// and the MCP server take ("openstreetmap", "esri", ...).
+std::optional<Base::TKELMapProvider> MapProviderFromName(std::string_view name);
+std::string MapProviderNames();  // comma-separated, for messages
 
 // The stitched picture as PNG bytes.
 std::vector<std::uint8_t> ComposeMap(const TMapRequest& request, const TTileSource& tiles);

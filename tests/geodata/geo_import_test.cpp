@@ -21,6 +21,7 @@
 #include "geodata/gml_parser.h"
 #include "host/host_document.h"
 #include "items/shapes/base_circle.h"
+#include "items/shapes/base_image.h"
 #include "independent_placement.h"
 
 namespace Kel::Testing {
@@ -229,17 +230,43 @@ TEST(GpxImport, EngineWithoutMapsCompletesWithoutOne) {
     EXPECT_EQ(doc.GetItemsCount(), 3);
 }
 
-TEST(GpxImport, ImageTargetOnAHostWithoutImagesKeepsTheData) {
-    // The reference host creates picture items since they were merged; the
-    // map as a picture item (NewImage reading MapComposition().fImageFile)
-    // is the next step, and this case is rewritten with it.
-    GTEST_SKIP() << "the reference host now has picture items; the map-as-picture target is not wired yet";
+TEST(GpxImport, ImageTargetPutsTheComposedMapInAnImageItemUnderTheData) {
+    const auto folder = std::filesystem::temp_directory_path() / "lavix_geodata_image_target";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "map.png") << "png";
     TMapHost doc;
+    doc.SetImageFolder(folder.string());
     doc.fMode = TMapHost::TMode::Ready;
-    doc.fImage = "/tmp/none.png";
-    Gpx::LoadFromGPXText(doc, kTrack, 0, TKELMapProvider::mpOpenStreetMap, TKELGMLMapTarget::gmtImageElement);
+    doc.fImage = (folder / "map.png").string();
+    ASSERT_TRUE(Gpx::LoadFromGPXText(doc, kTrack, 0, TKELMapProvider::mpOpenStreetMap, TKELGMLMapTarget::gmtImageElement));
     EXPECT_FALSE(doc.IsComposingMap());
-    EXPECT_NE(doc.MapComposition().fFailure.find("not available"), std::string::npos);
+    EXPECT_EQ(doc.MapComposition().fFailure, "");
+    ASSERT_EQ(doc.GetItemsCount(), 4);  // the data, then the map
+    const auto* map = dynamic_cast<const F2d::TLVXBaseImage*>(doc.GetItem(4));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetFileName(), "map.png");
+    EXPECT_EQ(map->GetLayer(), doc.GetLayer(2)) << "on the map layer, under the data";
+    EXPECT_EQ(doc.GetItem(1)->GetLayer(), doc.GetLayer(3));
+    EXPECT_EQ(map->BoundsRect().Left, 0);
+    EXPECT_EQ(map->BoundsRect().Top, 0);
+    EXPECT_GT(map->BoundsRect().Right, 0);
+    EXPECT_EQ(doc.GetActiveLayer(), doc.GetLayer(3));
+    EXPECT_TRUE(doc.MapComposition().fImageFile.empty());
+}
+
+TEST(GpxImport, AMapNameThePictureItemRefusesLeavesTheDataWithoutAPicture) {
+    // A host may hand over any name; one the picture item refuses (here a
+    // control character) leaves no empty picture behind, only the data.
+    const auto folder = std::filesystem::temp_directory_path() / "lavix_geodata_image_refused";
+    std::filesystem::create_directories(folder);
+    TMapHost doc;
+    doc.SetImageFolder(folder.string());
+    doc.fMode = TMapHost::TMode::Ready;
+    doc.fImage = (folder / "map\x01.png").string();
+    ASSERT_TRUE(Gpx::LoadFromGPXText(doc, kTrack, 0, TKELMapProvider::mpOpenStreetMap, TKELGMLMapTarget::gmtImageElement));
+    EXPECT_FALSE(doc.IsComposingMap());
+    EXPECT_FALSE(doc.MapComposition().fFailure.empty());
     EXPECT_EQ(doc.GetItemsCount(), 3);
     EXPECT_EQ(doc.GetActiveLayer(), doc.GetLayer(3));
 }

@@ -57,21 +57,35 @@ TEST(ToolImport, GpxWithAMapFromMBTiles) {
         png = png || entry.path().filename().string().starts_with("map_z16_");
     EXPECT_TRUE(png);
 
-    // As SVG the map lies behind the data: rsvg-convert paints it, at 96 dpi
-    // one map pixel per picture pixel.
-    const TRun svg = RunImport(folder, kExamples + "/retiro_walk.gpx -o walk.svg --mbtiles madrid.mbtiles");
-    ASSERT_EQ(svg.fExit, 0) << svg.fErr;
-    const std::string mapFile = svg.fOut.substr(svg.fOut.find("map map_z") + 4, std::string::npos);
-    const std::string render = "cd '" + folder.Path().string() + "' && rsvg-convert walk.svg -o walk.png";
-    ASSERT_EQ(std::system(render.c_str()), 0) << "rsvg-convert (Debian package librsvg2-bin) is needed";
-    const std::string bytes = Slurp(folder.Path() / "walk.png");
-    const TPicture page = Decode({bytes.begin(), bytes.end()});
-    const std::string mapBytes = Slurp(folder.Path() / mapFile.substr(0, mapFile.find('\n')));
-    const TPicture map = Decode({mapBytes.begin(), mapBytes.end()});
-    ASSERT_EQ(page.width, map.width);
-    ASSERT_EQ(page.height, map.height);
-    for (const auto& [x, y] : {std::pair{3, 3}, {map.width - 4, 5}, {7, map.height - 6}, {map.width / 3, map.height - 2}})
-        EXPECT_EQ(page.At(x, y), map.At(x, y)) << x << "," << y;
+    // As SVG the map lies behind the data, as the map layer's background or
+    // as a picture item on it: rsvg-convert paints it, at 96 dpi one map
+    // pixel per picture pixel.
+    for (const std::string target : {"background", "image"}) {
+        SCOPED_TRACE(target);
+        const TRun svg =
+            RunImport(folder, kExamples + "/retiro_walk.gpx -o walk.svg --mbtiles madrid.mbtiles --target " + target);
+        ASSERT_EQ(svg.fExit, 0) << svg.fErr;
+        EXPECT_EQ(svg.fErr, "");
+        const std::string mapFile = svg.fOut.substr(svg.fOut.find("map map_z") + 4, std::string::npos);
+        const std::string render = "cd '" + folder.Path().string() + "' && rsvg-convert walk.svg -o walk.png";
+        ASSERT_EQ(std::system(render.c_str()), 0) << "rsvg-convert (Debian package librsvg2-bin) is needed";
+        const std::string bytes = Slurp(folder.Path() / "walk.png");
+        const TPicture page = Decode({bytes.begin(), bytes.end()});
+        const std::string mapBytes = Slurp(folder.Path() / mapFile.substr(0, mapFile.find('\n')));
+        const TPicture map = Decode({mapBytes.begin(), mapBytes.end()});
+        ASSERT_EQ(page.width, map.width);
+        ASSERT_EQ(page.height, map.height);
+        for (const auto& [x, y] :
+             {std::pair{3, 3}, {map.width - 4, 5}, {7, map.height - 6}, {map.width / 3, map.height - 2}})
+            EXPECT_EQ(page.At(x, y), map.At(x, y)) << x << "," << y;
+    }
+    // The picture item names the map in the drawing.
+    const TRun image =
+        RunImport(folder, kExamples + "/retiro_walk.gpx -o image.json --mbtiles madrid.mbtiles --target image");
+    ASSERT_EQ(image.fExit, 0) << image.fErr;
+    EXPECT_NE(image.fOut.find("5 items, map map_z16_"), std::string::npos) << image.fOut;
+    const std::string imageJson = Slurp(folder.Path() / "image.json");
+    EXPECT_NE(imageJson.find("\"map_z16_"), std::string::npos);
 }
 
 TEST(ToolImport, GmlInLambert93ThroughProj) {

@@ -48,15 +48,6 @@ constexpr const char* kUsage =
     "  The map is stored as a PNG next to the drawing (tiles fetched over HTTP are\n"
     "  cached there under tiles/). GML in any EPSG system PROJ knows is accepted.\n";
 
-constexpr std::pair<std::string_view, TKELMapProvider> kProviders[] = {
-    {"openstreetmap", TKELMapProvider::mpOpenStreetMap},     {"cartodb", TKELMapProvider::mpCartoDB},
-    {"esri", TKELMapProvider::mpESRI},                       {"opentopo", TKELMapProvider::mpOpenTopo},
-    {"sigpac", TKELMapProvider::mpSIGPAC},                   {"ignbase", TKELMapProvider::mpIGNBase},
-    {"ignpnoa", TKELMapProvider::mpIGNPNOA},                 {"googleroad", TKELMapProvider::mpGoogleRoad},
-    {"googlesatellite", TKELMapProvider::mpGoogleSatellite}, {"googleterrain", TKELMapProvider::mpGoogleTerrain},
-    {"googlehybrid", TKELMapProvider::mpGoogleHybrid},       {"heremapssatellite", TKELMapProvider::mpHereMapsSatellite},
-    {"cartodark", TKELMapProvider::mpCartoDark},             {"cartovoyager", TKELMapProvider::mpCartoVoyager}};
-
 struct TOptions {
     std::string fInput;
     std::string fOutput;
@@ -107,10 +98,9 @@ std::string ReadOptions(CommandArgs args, TOptions& o) {
             else if (value == "image") o.fTarget = TKELGMLMapTarget::gmtImageElement;
             else return "--target is background or image, not '" + value + "'";
         } else if (arg == "--provider") {
-            const auto it = std::find_if(std::begin(kProviders), std::end(kProviders),
-                                         [&](const auto& p) { return p.first == Lower(value); });
-            if (it == std::end(kProviders)) return "unknown map provider '" + value + "'";
-            o.fProvider = it->second;
+            const auto provider = Kel::Host::MapProviderFromName(value);
+            if (!provider) return "unknown map provider '" + value + "'";
+            o.fProvider = *provider;
         } else if (arg == "--tiles") {
             o.fTiles = value;
         } else {
@@ -169,7 +159,7 @@ int RunImport(CommandArgs args, std::ostream& out, std::ostream& err) {
         out << "wrote " << o.fOutput << ": scale 1:" << document.Measure().fDrawScale << ", zoom "
             << (map ? map->fZoom : 0) << ", units " << Kel::Host::UnitName(document.GetUnits()) << ", "
             << document.GetItemsCount() << " items";
-        if (map && !map->GetFileImg().empty()) out << ", map " << map->GetFileImg();
+        if (const std::string file = document.ComposedMapFile(); !file.empty()) out << ", map " << file;
         out << "\n";
         return kOk;
     });

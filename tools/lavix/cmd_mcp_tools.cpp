@@ -297,7 +297,6 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
     RegisterDimensionTools(server);
     RegisterTextTools(server);
     RegisterImageTools(server, options);
-    RegisterGeodataTools(server);
     RegisterShapeTools(server);
     RegisterBarcodeTools(server);
     RegisterItemTools(server);
@@ -306,6 +305,7 @@ void RegisterStarterTools(Kel::Mcp::TLVXMCPServer& server, const TToolOptions& o
                             [](const fs::path& target, const std::string& given, const std::function<void()>& op) {
                                 WithFile(target, given, op);
                             }};
+    RegisterGeodataTools(server, files);
     RegisterExportTools(server, files);
     RegisterSymbolTools(server, files);
     RegisterLabelTools(server, files);

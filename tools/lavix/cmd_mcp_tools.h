@@ -51,8 +51,6 @@ void RegisterItemTools(Kel::Mcp::TLVXMCPServer& server);
 void RegisterSelectionTools(Kel::Mcp::TLVXMCPServer& server);
 // load_gantt.
 void RegisterGanttTools(Kel::Mcp::TLVXMCPServer& server);
-// load_geodata.
-void RegisterGeodataTools(Kel::Mcp::TLVXMCPServer& server);
 
 // How the symbol tools reach files: a path the model gave, resolved inside
 // the files folder (or refused), and a file operation whose errors name the
@@ -65,6 +63,8 @@ struct TFileAccess {
 // load_symbol_library, save_symbol_library, add_symbol and
 // create_symbol_library_from_image.
 void RegisterSymbolTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files);
+// load_geodata (data files and map tiles inside the files folder).
+void RegisterGeodataTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files);
 // add_counter and set_data_source (cmd_mcp_label_tools.cpp).
 void RegisterLabelTools(Kel::Mcp::TLVXMCPServer& server, TFileAccess files);
 // render_preview (a PNG picture) and export_document (inside the files
