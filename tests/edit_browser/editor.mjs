@@ -57,15 +57,14 @@ try {
   // A point the page computed from a pixel: the same pixel, give or take
   // one base unit of rounding.
   const near = (actual, expected, what) => {
+    checks++;
     assert.ok(Math.abs(actual[0] - expected[0]) <= 1 && Math.abs(actual[1] - expected[1]) <= 1,
               `${what}: ${JSON.stringify(actual)} is not ${JSON.stringify(expected)}`);
   };
 
-  // A line by two clicks.
+  // A line by two clicks; the caption names the action.
   await tool('Line');
-  check(async () => {});
   const caption = await page.textContent('#caption');
-  check(() => assert.match(caption, /Line/, 'the caption names the action'));
   const line = [await click(20, 20), await click(60, 20)];
 
   // A polyline by clicks and a double click on its last point.
@@ -90,75 +89,120 @@ try {
   const decision = [await click(150, 70), await click(180, 90)];
   await tool('Link');
   await click(130, 80);
-  check(async () => {});
-  const linkState = await state();
-  check(() => assert.ok(linkState.linkFrom, 'the first end is on the process shape'));
+  const linking = await state();
   await click(150, 80);
 
-  let doc = null;
-  // Six items so far, none selected but the link.
-  check(() => assert.equal(problems.length, 0, problems.join('\n')));
-
   // Select by window: the band round the line and the rectangle leaves
-  // the polyline, which reaches below it, and the shapes out.
+  // out the polyline, which reaches below it, and the shapes.
   await page.keyboard.press('Escape');
   await idle();
   await drag([10, 10], [150, 55]);
   const band = await state();
-  check(() => assert.equal(band.selection.length, 2, 'the window selects the line and the rectangle'));
-  check(() => assert.equal(band.handles.length, 2 + 4, 'two handles of the line, four corners of the rectangle'));
 
   // The pen colour of both, in the inspector.
   await page.waitForSelector('#inspector input[type=color]');
-  const color = page.locator('#inspector label', { hasText: 'Color' }).locator('input[type=color]').first();
-  await color.fill('#d02030');
+  await page.locator('#inspector label', { hasText: 'Color' }).locator('input[type=color]').first().fill('#d02030');
   await idle();
 
-  // The line dragged by its middle until its right end comes near the
-  // polyline's last vertex: the end lands on the vertex exactly.
+  // The line dragged by its middle until its right end comes within two
+  // pixels of the polyline's last vertex.
   await page.keyboard.press('Escape');
   await idle();
-  const grab = [40, 20];
-  const vertex = poly[3];
-  const drop = [grab[0] + 25, grab[1] + 40];
-  await drag(grab, drop, { end: [2, -2] });
-  const moved = [vertex[0] - (line[1][0] - line[0][0]), vertex[1] - (line[1][1] - line[0][1])];
+  await drag([40, 20], [65, 60], { end: [2, -2] });
+  const dragged = await state();
 
-  // A circle drawn and undone; the drag undone, saved, redone and saved.
+  // A circle drawn and saved; then the circle and the drag undone and
+  // saved; then the drag redone and saved.
   await tool('Circle');
   await click(60, 110);
   await click(70, 110);
-  check(async () => {});
-  check(() => {});
-  const withCircle = await state();
+  await page.keyboard.press('Control+s');
+  await idle();
+  const withCircle = saved();
   await page.keyboard.press('Control+z');
   await idle();
   await page.keyboard.press('Control+z');
   await idle();
   await page.keyboard.press('Control+s');
   await idle();
-  doc = saved();
-  const undone = doc.Items;
+  const undone = saved();
   await page.keyboard.press('Control+y');
   await idle();
-  check(() => assert.ok((await0 => true)()));
   await page.click('#toolbar button:text-is("Save")');
   await idle();
-  doc = saved();
+  const final = await state();
+  const redone = saved();
 
-  // The editor at work for the manual: a polyline being drawn from the
-  // line's end, its rubber band and the snap marker on screen.
+  // The editor at work: a polyline being drawn towards the line's end,
+  // its rubber band and the snap marker on screen.
   await tool('Polyline');
   await click(115, 120);
   await click(150, 105);
-  const hover = px(...[moved[0] / scale, moved[1] / scale]);
+  const lineEnd = pts(redone.Items[0])[0];
+  const hover = px(lineEnd[0] / scale, lineEnd[1] / scale);
   await page.mouse.move(hover[0] + 2, hover[1] + 1, { steps: 5 });
   await idle();
+  const hovering = await state();
   await page.screenshot({ path: `${work}/editor.png` });
   await page.keyboard.press('Escape');
   await idle();
+  const message = await page.textContent('#message');
 
-  console.log(JSON.stringify({ line, poly, rect, process_, decision, withCircle: withCircle.selection, undone, items: doc.Items }, null, 1));
+  // What the page showed on the way.
+  check(() => assert.match(caption, /Line/, 'the caption names the action'));
+  check(() => assert.deepEqual(linking.linkFrom, [process_[1][0], Math.round((process_[0][1] + process_[1][1]) / 2)],
+                               'the rubber link starts on the right side of the process shape'));
+  check(() => assert.equal(band.selection.length, 2, 'the window selects the line and the rectangle'));
+  check(() => assert.equal(band.handles.length, 2 + 4, 'the line\'s two ends and the rectangle\'s four corners'));
+  check(() => assert.ok(dragged.snap, 'the drag shows where the end snapped'));
+  check(() => assert.deepEqual(hovering.snap, lineEnd, 'the pointer near the line\'s end offers that end'));
+  check(() => assert.equal(final.modified, false, 'saved'));
+  check(() => assert.equal(final.redo, true, 'the circle can still be redone'));
+
+  // The saved files, item by item.
+  const kinds = (d) => d.Items.map((i) => i.TypeName + (i.FlowType !== undefined ? ':' + i.FlowType : ''));
+  const drawn = ['Line', 'Polyline', 'Rectangle', 'FlowDiagram:1', 'FlowDiagram:4', 'Link'];
+  check(() => assert.deepEqual(kinds(withCircle), [...drawn, 'Circle']));
+  check(() => assert.deepEqual(kinds(undone), drawn, 'the circle undone'));
+  check(() => assert.deepEqual(kinds(redone), drawn, 'the redo brings the drag back, not the circle'));
+  const circle = pts(withCircle.Items[6]);
+  const centre = basePx(60, 110), rim = basePx(70, 110), radius = rim[0] - centre[0];
+  near(circle[0], [centre[0] - radius, centre[1] - radius], 'circle box');
+  near(circle[1], [centre[0] + radius, centre[1] + radius], 'circle box');
+
+  for (const [what, d] of [['undone', undone], ['redone', redone]]) {
+    const [l, pl, r, flow1, flow2, link] = d.Items;
+    const black = { R: 0, G: 0, B: 0, A: 255 }, red = { R: 0xd0, G: 0x20, B: 0x30, A: 255 };
+    check(() => assert.deepEqual([l, pl, r, flow1, flow2, link].map((i) => i.Color), [red, black, red, black, black, black],
+                                 `${what}: the pen colour of the window's two items`));
+    check(() => assert.equal(pl.Points.length, 4, `${what}: the double click's two presses add one vertex`));
+    pts(pl).forEach((p, i) => near(p, poly[i], `${what}: polyline vertex ${i + 1}`));
+    near(pts(r)[0], rect[0], `${what}: rectangle corner`);
+    near(pts(r)[1], rect[1], `${what}: rectangle corner`);
+    near(pts(flow1)[0], process_[0], `${what}: process corner`);
+    near(pts(flow1)[1], process_[1], `${what}: process corner`);
+    near(pts(flow2)[0], decision[0], `${what}: decision corner`);
+    near(pts(flow2)[1], decision[1], `${what}: decision corner`);
+    // The link's ends on the shapes: the middle of the process shape's
+    // right side and the decision's left corner, to the base unit.
+    const [f1, f2] = [pts(flow1), pts(flow2)];
+    check(() => assert.deepEqual([link.FromID, link.ToID], [flow1.InID, flow2.InID], `${what}: the link's shapes`));
+    check(() => assert.deepEqual(pts(link), [[f1[1][0], Math.round((f1[0][1] + f1[1][1]) / 2)],
+                                             [f2[0][0], Math.round((f2[0][1] + f2[1][1]) / 2)]], `${what}: the link's ends`));
+  }
+  // The line: where it was clicked once the drag is undone; redone, its
+  // right end exactly on the polyline's last vertex, its length kept.
+  const [u1, u2] = pts(undone.Items[0]);
+  near(u1, line[0], 'line start');
+  near(u2, line[1], 'line end');
+  const vertex = pts(redone.Items[1])[3];
+  const [r1, r2] = pts(redone.Items[0]);
+  check(() => assert.deepEqual(r2, vertex, 'the dragged end snapped onto the vertex'));
+  check(() => assert.deepEqual(r1, [vertex[0] - (u2[0] - u1[0]), vertex[1] - (u2[1] - u1[1])], 'the whole line moved with it'));
+  check(() => assert.deepEqual(dragged.snap, vertex, 'the marker stood on the vertex'));
+
+  check(() => assert.equal(message, '', 'no request refused'));
+  check(() => assert.deepEqual(problems, [], 'no page errors, no failed requests'));
 } finally {
   await browser.close();
 }
