@@ -38,7 +38,9 @@ header button { font: inherit; padding: 3px 6px; }
 header button.on { background: #4a7; color: #fff; }
 main { flex: 1; display: flex; min-height: 0; }
 #view { flex: 1; position: relative; overflow: hidden; background: #888; touch-action: none; }
-#paper, #overlay { position: absolute; left: 0; top: 0; transform-origin: 0 0; }
+/* Layers of their own: the rubber figure and the handles repaint without
+   the drawing under them. */
+#paper, #overlay { position: absolute; left: 0; top: 0; transform-origin: 0 0; will-change: transform; }
 #paper svg { background: #fff; display: block; }
 #overlay { pointer-events: none; overflow: visible; }
 aside { width: 260px; overflow: auto; padding: 4px 8px; border-left: 1px solid #ccc; }
