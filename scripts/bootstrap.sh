@@ -38,6 +38,9 @@ packages=(
   # PNG previews, PDF exports and label sheets (librsvg through cairo), and
   # the PDF readers that check them in the tests (pdfinfo, pdftotext, pdftoppm)
   librsvg2-dev libcairo2-dev poppler-utils
+  # the browser the editor's page is tested in (headless, through the
+  # playwright-core package that its test installs from npm)
+  chromium
 )
 
 # The official MCP SDK client is the oracle of the server's tests; a machine

@@ -14,6 +14,7 @@ constexpr const char* kIndex = R"HTML(<!doctype html>
 <head>
 <meta charset="utf-8">
 <title>Lavix editor</title>
+<link rel="icon" href="data:,">
 <link rel="stylesheet" href="app.css">
 <script type="module" src="app.js"></script>
 </head>
@@ -37,7 +38,9 @@ header button { font: inherit; padding: 3px 6px; }
 header button.on { background: #4a7; color: #fff; }
 main { flex: 1; display: flex; min-height: 0; }
 #view { flex: 1; position: relative; overflow: hidden; background: #888; touch-action: none; }
-#paper, #overlay { position: absolute; left: 0; top: 0; transform-origin: 0 0; }
+/* Layers of their own: the rubber figure and the handles repaint without
+   the drawing under them. */
+#paper, #overlay { position: absolute; left: 0; top: 0; transform-origin: 0 0; will-change: transform; }
 #paper svg { background: #fff; display: block; }
 #overlay { pointer-events: none; overflow: visible; }
 aside { width: 260px; overflow: auto; padding: 4px 8px; border-left: 1px solid #ccc; }
@@ -51,27 +54,47 @@ footer { padding: 4px; background: #eee; border-top: 1px solid #ccc; }
 )CSS";
 
 constexpr const char* kJs = R"JS(// The editor's page: draws what the engine answers, sends pointer events in
-// base units. Moves are coalesced: one request in flight, the latest move
-// waits and its displacement accumulates.
+// base units. Moves are coalesced: one move in flight, the latest waits and
+// replaces any older one still waiting.
 // Every address lives under the token the page was opened with.
 const base = location.pathname.replace(/[^/]*$/, '');
 const $ = (id) => document.getElementById(id);
 let state = null;
 let zoom = 1, panX = 20, panY = 20;
 let pointer = null;          // base-unit position of the pointer
-let dragFrom = null;         // base-unit position at the last sent move
 let pendingMove = null;
 let busy = false;
+let working = 0;             // requests sent or about to be, not yet shown
+// For scripts that drive the page (tests, benchmarks): the last answer,
+// whether anything is still on its way, and a hook called once a move's
+// answer is drawn, with the time stamp of the pointer event it answered.
+const editor = { state: () => state, idle: () => working === 0 && !busy && !pendingMove, onMoveShown: null };
+window.lavixEditor = editor;
 
-async function call(name, body, method = 'POST') {
-  const response = await fetch(base + 'api/' + name, {
-    method, headers: { 'Content-Type': 'application/json' },
-    body: method === 'POST' ? JSON.stringify(body || {}) : undefined });
-  const answer = await response.json();
-  if (!response.ok) { $('message').textContent = answer.error || response.statusText; return null; }
-  $('message').textContent = '';
-  if (name !== 'inspector') show(answer);
-  return answer;
+// Requests go one after the other, in the order of the events that sent
+// them: a release never overtakes its press.
+let queue = Promise.resolve();
+function call(name, body, method = 'POST') {
+  working++;
+  const run = queue.then(() => request(name, body, method)).finally(() => { working--; });
+  queue = run.catch(() => {});
+  return run;
+}
+
+async function request(name, body, method) {
+  try {
+    const response = await fetch(base + 'api/' + name, {
+      method, headers: { 'Content-Type': 'application/json' },
+      body: method === 'POST' ? JSON.stringify(body || {}) : undefined });
+    const answer = await response.json();
+    if (!response.ok) { $('message').textContent = answer.error || response.statusText; return null; }
+    $('message').textContent = '';
+    if (name !== 'inspector') show(answer);
+    return answer;
+  } catch (e) {
+    $('message').textContent = String(e);
+    return null;
+  }
 }
 
 const tools = [
@@ -134,30 +157,38 @@ function toBase(event) {
 }
 const user = (v) => v / state.scale;
 
+// The rubber figure from the clicked points to the pointer, or to the point
+// the engine snapped it to, and the snap marker.
 function rubber() {
   const o = $('overlay');
+  if (!state) return;
   const parts = [];
   const pts = state.points.map(([x, y]) => [user(x), user(y)]);
-  const at = pointer ? [user(pointer.x), user(pointer.y)] : null;
+  if (state.linkFrom) pts.unshift([user(state.linkFrom[0]), user(state.linkFrom[1])]);
+  const to = state.snap ? { x: state.snap[0], y: state.snap[1] } : pointer;
+  const at = to ? [user(to.x), user(to.y)] : null;
   const last = pts.length ? pts[pts.length - 1] : null;
-  const stroke = 'stroke="#07c" stroke-width="0.2" fill="none" stroke-dasharray="1 0.5"';
+  const stroke = `stroke="#07c" stroke-width="${0.3 / zoom}" fill="none" stroke-dasharray="${1 / zoom} ${0.5 / zoom}"`;
   const draw = state.draw;
+  const box = () => {
+    const [x0, y0] = pts[0];
+    return `<rect x="${Math.min(x0, at[0])}" y="${Math.min(y0, at[1])}" width="${Math.abs(at[0] - x0)}" height="${Math.abs(at[1] - y0)}" ${stroke}/>`;
+  };
   if (last && at) {
-    if (draw === 1) { // the band
-      const [x0, y0] = pts[0];
-      parts.push(`<rect x="${Math.min(x0, at[0])}" y="${Math.min(y0, at[1])}" width="${Math.abs(at[0] - x0)}" height="${Math.abs(at[1] - y0)}" ${stroke}/>`);
-    } else if (draw === 5 || (draw >= 12 && draw <= 22 && draw !== 16 && draw !== 17)) { // boxes, flow outlines
-      const [x0, y0] = pts[0];
-      parts.push(`<rect x="${Math.min(x0, at[0])}" y="${Math.min(y0, at[1])}" width="${Math.abs(at[0] - x0)}" height="${Math.abs(at[1] - y0)}" ${stroke}/>`);
+    if (draw === 1 || draw === 5 || (draw >= 12 && draw <= 22 && draw !== 16 && draw !== 17)) { // band, boxes, flow outlines
+      parts.push(box());
     } else if (draw === 6) { // circle about the first point
       parts.push(`<circle cx="${pts[0][0]}" cy="${pts[0][1]}" r="${Math.hypot(at[0] - pts[0][0], at[1] - pts[0][1])}" ${stroke}/>`);
     } else if (draw !== 0) {
       parts.push(`<polyline points="${pts.concat([at]).map((p) => p.join(',')).join(' ')}" ${stroke}/>`);
     }
   }
-  for (const [x, y] of state.handles) {
-    const s = 0.8 / zoom;
+  const s = 0.8 / zoom;
+  for (const [x, y] of state.handles)
     parts.push(`<rect x="${user(x) - s / 2}" y="${user(y) - s / 2}" width="${s}" height="${s}" fill="#fff" stroke="#07c" stroke-width="${0.15 / zoom}"/>`);
+  if (state.snap) {
+    const m = 1.6 / zoom;
+    parts.push(`<rect class="snap" x="${user(state.snap[0]) - m / 2}" y="${user(state.snap[1]) - m / 2}" width="${m}" height="${m}" fill="none" stroke="#e60" stroke-width="${0.3 / zoom}"/>`);
   }
   o.innerHTML = parts.join('');
 }
@@ -220,34 +251,43 @@ function sendMove() {
   const m = pendingMove;
   pendingMove = null;
   busy = true;
-  call('pointer', { kind: 'move', dx: m.x - dragFrom.x, dy: m.y - dragFrom.y, x: m.x, y: m.y, gap: gap() })
-    .finally(() => { dragFrom = m; busy = false; sendMove(); });
+  call('pointer', { kind: 'move', x: m.x, y: m.y, gap: gap() }).then((answer) => {
+    if (answer && editor.onMoveShown) requestAnimationFrame(() => editor.onMoveShown(m.time));
+  }).finally(() => { busy = false; sendMove(); });
 }
+
+// Actions whose moves the engine hears of: drags, and drawing, where it
+// answers with the point it would snap to.
+const hears = () => state && state.action >= 2;
 
 function events() {
   const view = $('view');
   view.addEventListener('contextmenu', (e) => e.preventDefault());
   view.addEventListener('pointerdown', (e) => {
-    if (!svgElement()) return;
+    if (!svgElement() || !state) return;
     const p = toBase(e);
     pointer = p;
-    dragFrom = p;
+    pendingMove = null;
     view.setPointerCapture(e.pointerId);
     call('pointer', { kind: e.button === 2 ? 'right' : 'press', x: p.x, y: p.y, gap: gap(), shift: e.shiftKey, ctrl: e.ctrlKey });
   });
   view.addEventListener('pointermove', (e) => {
     if (!state || !svgElement()) return;
     pointer = toBase(e);
-    if ((e.buttons & 1) && state.action === 2) { pendingMove = pointer; sendMove(); }
+    // A snap point the pointer has left is no longer offered.
+    if (state.snap && (Math.abs(state.snap[0] - pointer.x) > gap() || Math.abs(state.snap[1] - pointer.y) > gap()))
+      delete state.snap;
+    if (hears()) { pendingMove = { x: pointer.x, y: pointer.y, time: e.timeStamp }; sendMove(); }
     rubber();
   });
-  view.addEventListener('pointerup', async (e) => {
-    if (!svgElement() || e.button !== 0) return;
+  view.addEventListener('pointerup', (e) => {
+    if (!svgElement() || !state || e.button !== 0) return;
     const p = toBase(e);
-    while (busy || pendingMove) await new Promise((r) => setTimeout(r, 5));
+    pendingMove = null;  // the release carries the last position
     call('pointer', { kind: 'release', x: p.x, y: p.y, gap: gap() });
   });
   view.addEventListener('dblclick', (e) => {
+    if (!state) return;
     const p = toBase(e);
     call('pointer', { kind: 'dblclick', x: p.x, y: p.y, gap: gap() });
   });

@@ -18,6 +18,7 @@ using Json::TJsonArray;
 using Json::TJsonObject;
 using Types::TKEChange;
 using Types::TKELEdAction;
+using Types::TKELEdState;
 using Utils::TAct;
 
 // Counts the changes of the drawing the editor's view hears of, so that a
@@ -142,17 +143,21 @@ TEditResponse TEditSession::Api(const std::string& name, const std::string& body
         const std::int64_t x = Coordinate(args, "x"), y = Coordinate(args, "y");
         const std::int64_t gap = Bounded(args, "gap", 0, 1'000'000);
         const bool shift = args.GetBool("shift");
+        fSnap.reset();
         if (kind == "press") {
-            if (!doc.PickHandle(x, y, gap)) doc.PickEditor(x, y, gap, shift, false, args.GetBool("ctrl"));
+            Press(x, y, gap, shift, args.GetBool("ctrl"));
         } else if (kind == "move") {
             // Moves are many: they answer with the handles, never the drawing.
             drawing = false;
-            doc.MoveEditor(Coordinate(args, "dx"), Coordinate(args, "dy"), 0, 0, false, false);
+            Drag(x, y, gap);
         } else if (kind == "release") {
-            doc.UpEditor(x, y);
+            Release(x, y, gap);
         } else if (kind == "right") {
+            fFigureStarted = false;
             doc.RightButton(x, y, gap, shift);
         } else if (kind == "dblclick") {
+            fFigureStarted = false;
+            // A double click ends what the right button ends.
             const TKELEdAction a = doc.GetAction();
             if (a == TKELEdAction::eaPolyline || a == TKELEdAction::eaPolygon || a == TKELEdAction::eaBezier ||
                 a == TKELEdAction::eaPolyLink)
@@ -216,6 +221,10 @@ std::string TEditSession::State(bool withDrawing) {
     TJsonArray points;
     for (const auto& p : TAct::Points()) points.Add(TJsonArray().Add(p.x).Add(p.y));
     o.Set("points", std::move(points));
+    if (fSnap) o.Set("snap", TJsonArray().Add(fSnap->x).Add(fSnap->y));
+    const bool linking = TAct::CurAction() == TKELEdAction::eaLink || TAct::CurAction() == TKELEdAction::eaPolyLink;
+    if (!linking || TAct::CurState() == TKELEdState::edPickFirst) fLinkFrom.reset();
+    if (fLinkFrom) o.Set("linkFrom", TJsonArray().Add(fLinkFrom->x).Add(fLinkFrom->y));
     TJsonArray handles;
     for (const auto& h : doc.SelPoints())
         handles.Add(TJsonArray().Add(h.X).Add(h.Y).Add(static_cast<std::int64_t>(h.SelType)));

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,20 @@ public:
 
 private:
     class TRevision;
+    struct TPoint {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+    };
     bool Allowed(const TEditRequest& request) const;
     TEditResponse Api(const std::string& name, const std::string& body);
     std::string State(bool withDrawing);
+    void Press(std::int64_t x, std::int64_t y, std::int64_t gap, bool shift, bool ctrl);
+    void Drag(std::int64_t x, std::int64_t y, std::int64_t gap);
+    void Release(std::int64_t x, std::int64_t y, std::int64_t gap);
+    bool LinkEnd(std::int64_t x, std::int64_t y, bool ctrl);
+    // The snap point within gap of (x, y): an end, else a midpoint, else a
+    // centre; with `grabbed`, items being dragged are not snapped to.
+    std::optional<TPoint> Snap(std::int64_t x, std::int64_t y, std::int64_t gap, bool grabbed);
 
     std::unique_ptr<Host::THostLabel> fDocument;
     std::unique_ptr<TRevision> fRevision;
@@ -70,6 +82,20 @@ private:
     int fPort;
     std::vector<std::string> fAddresses{"127.0.0.1", "localhost", "[::1]"};
     std::uint64_t fSentRevision = 0;
+    // The pointer's snap point of the last request, shown as the marker.
+    std::optional<TPoint> fSnap;
+    // The first link end found, drawn as the start of the rubber link.
+    std::optional<TPoint> fLinkFrom;
+    // A drag: where it was pressed, where the grabbed point started and
+    // where the engine has it now, and the ends and corners of the
+    // selection that snap to other items' ends.
+    TPoint fPressAt;
+    TPoint fGrabbed;
+    TPoint fGrabbedNow;
+    std::vector<TPoint> fSnapping;
+    // The press began a two-point figure: a release away from it ends the
+    // figure there, so that a drag draws it as well as two clicks.
+    bool fFigureStarted = false;
 };
 
 // A token of 32 hexadecimal digits from the system's random source.
