@@ -11,12 +11,14 @@
 #include "document/measure.h"
 #include "host/diagram_boxes.h"
 #include "host/host_document.h"
+#include "host/text_items_layout.h"
 #include "host/text_layout.h"
 #include "host/text_measure_ft.h"
 #include "items/flow/base_flow.h"
 #include "items/links/base_link.h"
 #include "items/lines/base_line.h"
 #include "items/lines/base_polyline.h"
+#include "items/text/base_para.h"
 
 namespace Kel::Host {
 
@@ -56,6 +58,35 @@ TLVXBaseFlow* AddBox(THostLabel& document, const TDiagramBox& box, std::int64_t 
     flow->SetFilled(box.filled);
     LayoutFlowText(DefaultTextMeasurer(), *flow);
     return flow;
+}
+
+// Edge labels and message texts: paragraphs centred in their box, on a
+// ground that interrupts the line beneath when the box has one.
+void AddLabel(THostLabel& document, const TDiagramBox& box, std::int64_t dx, std::int64_t dy) {
+    auto* para = dynamic_cast<Text::TLVXBasePara*>(document.NewParagraph(box.x1 + dx, box.y1 + dy, box.W(), box.H()));
+    if (!para) throw EDiagramLayoutError("the document made no paragraph for a diagram label");
+    // Paragraphs break lines at CR LF.
+    std::string text;
+    for (std::size_t i = 0; i < box.text.size(); ++i) {
+        if (box.text[i] == '\n' && (i == 0 || box.text[i - 1] != '\r')) text += '\r';
+        text += box.text[i];
+    }
+    para->SetText(text);
+    para->SetFontName(box.font.name);
+    para->SetBaseFontHeight(box.font.height);
+    para->SetBold(box.font.bold);
+    para->SetItalic(box.font.italic);
+    para->SetHorzAlign(Types::TKELHorzAlign::haCenter);
+    para->SetVertAlign(Types::TKELVertAlign::vaCenter);
+    // The box was sized to the lines as the layout breaks them; a little
+    // room to spare keeps rounding from breaking a line once more.
+    para->SetBasePaddingX(std::max<std::int64_t>(0, box.padX - 100));
+    para->SetBasePaddingY(std::max<std::int64_t>(0, box.padY - 100));
+    para->SetColor(box.pen);
+    para->SetPenWidth(0.0f);
+    para->SetBackColor(box.fill);
+    para->SetFilled(box.filled);
+    LayoutParaText(DefaultTextMeasurer(), *para);
 }
 
 void AddLine(THostLabel& document, const TDiagramLine& line, std::int64_t dx, std::int64_t dy) {
@@ -151,8 +182,8 @@ bool BuildDiagram(THostLabel& document, const TDiagramLayout& layout, Diagrampar
         if (link.invisible || !flows[link.from] || !flows[link.to]) continue;
         AddLink(document, link, *flows[link.from], *flows[link.to], dx, dy);
     }
-    for (std::size_t i = 0; i < layout.boxes.size(); ++i)
-        if (!layout.boxes[i].outline) flows[i] = AddBox(document, layout.boxes[i], dx, dy);
+    for (const auto& box : layout.boxes)
+        if (!box.outline) AddLabel(document, box, dx, dy);
     return true;
 }
 

@@ -19,11 +19,13 @@
 #include "items/links/base_link.h"
 #include "items/lines/base_line.h"
 #include "items/lines/base_polyline.h"
+#include "items/text/base_para.h"
 #include "render_support.h"
 
 namespace {
 
 using Kel::Base::TLVXBaseFlow;
+using Kel::Text::TLVXBasePara;
 using Kel::F2d::TKELFlowType;
 using Kel::F2d::TLVXBaseLink;
 using Kel::Types::TKELTermType;
@@ -161,6 +163,23 @@ void ExpectCleanDrawing(TLoaded& loaded, const std::string& name) {
         for (std::size_t j = i + 1; j < flows.size(); ++j)
             EXPECT_FALSE(Overlap(*flows[i], *flows[j])) << flows[i]->GetText() << " / " << flows[j]->GetText();
 
+    // Edge labels and message texts are paragraphs: each shows its whole
+    // text and stays off the nodes.
+    const auto labels = ItemsOf<TLVXBasePara>(document);
+    for (const auto* label : labels) {
+        SCOPED_TRACE(label->GetText());
+        std::string laid;
+        for (const auto& line : label->TextPoints()) laid += LineText(label->GetText(), line.FromPos, line.ToPos);
+        EXPECT_EQ(Ink(laid), Ink(label->GetText()));
+        const auto& b = label->BoundsRect();
+        for (const auto* flow : flows) {
+            const auto f = flow->Box();
+            EXPECT_FALSE(std::min(b.Right, f.x2) > std::max(b.Left, f.x1) &&
+                         std::min(b.Bottom, f.y2) > std::max(b.Top, f.y1))
+                << "over " << flow->GetText();
+        }
+    }
+
     for (const auto* link : ItemsOf<TLVXBaseLink>(document)) {
         ExpectLinkOnPositions(document, *link);
         const auto path = link->PathPoints();
@@ -179,6 +198,8 @@ void ExpectCleanDrawing(TLoaded& loaded, const std::string& name) {
         if (e.name == "text") ++inSvg[e.text];
     for (const auto* flow : flows)
         for (const auto& line : flow->TextPoints()) ++laidOut[LineText(flow->GetText(), line.FromPos, line.ToPos)];
+    for (const auto* label : labels)
+        for (const auto& line : label->TextPoints()) ++laidOut[LineText(label->GetText(), line.FromPos, line.ToPos)];
     EXPECT_EQ(inSvg, laidOut);
     EXPECT_TRUE(RendersWithRsvg(svg, testing::TempDir() + "diagram_" + name + ".png"));
 }
@@ -297,14 +318,18 @@ TEST(DiagramLoader, AnInvisibleLinkPlacesItsNodesButIsNotDrawn) {
 TEST(DiagramLoader, EdgeTextsAreBareLabelsBesideTheirLinks) {
     auto loaded = LoadText("flowchart TD\n  q{Ready?} -->|not yet| w[Wait]\n  w --> q\n  q -->|yes| go[Go]\n");
     ASSERT_TRUE(loaded.built);
-    int labels = 0;
-    for (const auto* flow : ItemsOf<TLVXBaseFlow>(*loaded.document)) {
-        if (flow->GetText() != "not yet" && flow->GetText() != "yes") continue;
-        ++labels;
-        EXPECT_EQ(flow->GetColor() >> 24, 0u) << "a label has no visible outline";
-        EXPECT_EQ(flow->GetBackColor(), Kel::Types::kOpaqueWhite);
+    std::vector<std::string> texts;
+    for (const auto* label : ItemsOf<TLVXBasePara>(*loaded.document)) {
+        texts.push_back(label->GetText());
+        EXPECT_EQ(label->GetColor() >> 24, 0u) << "a label has no visible outline";
+        EXPECT_EQ(label->GetBackColor(), Kel::Types::kOpaqueWhite);
+        EXPECT_TRUE(label->GetFilled()) << "its ground interrupts the link beneath";
+        EXPECT_EQ(label->GetHorzAlign(), Kel::Types::TKELHorzAlign::haCenter);
     }
-    EXPECT_EQ(labels, 2);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"not yet", "yes"}));
+    for (const auto* flow : ItemsOf<TLVXBaseFlow>(*loaded.document))
+        EXPECT_NE(flow->GetText(), "yes") << "labels are no longer flow shapes";
     // The cycle's link back to the decision still ends on connection points.
     for (const auto* link : ItemsOf<TLVXBaseLink>(*loaded.document)) ExpectLinkOnPositions(*loaded.document, *link);
 }
@@ -343,6 +368,9 @@ TEST(DiagramLoader, SequenceDiagramsDrawLifelinesMessagesAndNotes) {
         if (i > 0) EXPECT_GT(messages[i]->Points().front().bY, messages[i - 1]->Points().front().bY);
     }
     EXPECT_NE(messages[1]->GetLineType(), Kel::Types::TKELineType::iiSolid);  // the dotted reply
+    std::vector<std::string> texts;
+    for (const auto* label : ItemsOf<TLVXBasePara>(document)) texts.push_back(label->GetText());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Hello", "Hi", "Think", "Bye"})) << "message texts are paragraphs";
     EXPECT_EQ(messages[2]->Points().size(), 4u);                              // to oneself: a loop
     int notes = 0;
     for (const auto* flow : ItemsOf<TLVXBaseFlow>(document))
