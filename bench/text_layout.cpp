@@ -1,7 +1,7 @@
 // Paragraph layout with the host's FreeType measurer against Pango laying
 // out the same texts at the same width, in one run; and the SVG writing of
-// a drawing of 100,000 text items (bytes per second, to set beside the line
-// items' figure of bench_drawing_formats).
+// a drawing of 100,000 text items against one of 100,000 lines (bytes per
+// second).
 #include <benchmark/benchmark.h>
 
 #include <pango/pangoft2.h>
@@ -118,6 +118,20 @@ void BM_SvgOf100kTexts(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_SvgOf100kTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same for 100,000 lines, the figure the texts are set beside.
+void BM_SvgOf100kLines(benchmark::State& state) {
+    Host::THostLabel doc;
+    std::mt19937 random(11);
+    for (int i = 0; i < 100000; ++i) {
+        const std::int64_t x = random() % 200000, y = random() % 200000;
+        doc.NewLine(x, y, x + static_cast<std::int64_t>(random() % 30000), y + static_cast<std::int64_t>(random() % 5000));
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes += doc.RenderSVG().size();
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_SvgOf100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace Kel::Bench
