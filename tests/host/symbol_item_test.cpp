@@ -161,6 +161,29 @@ TEST(SymbolItem, DrawingsKeepItemsAndDefinitionsInBothFormats) {
     EXPECT_EQ(back.GetItemsCount(), 1);
 }
 
+TEST(SymbolItem, AFileWithMoreDecimalsThanWeWriteReadsBackTheSameOnEverySave) {
+    // A valve enlarged to 20 m and turned by an angle with five decimals:
+    // its bounds move by some base units between 12.34567 and the 12.346 a
+    // record keeps, so they must come from the value as it will be written.
+    THostLabel doc;
+    doc.SetEditorMode(Kel::Types::TKELEditorMode::emDrawing);
+    auto* valve = Place(doc, Valve(), 10'000, 10'000);
+    valve->SetScale(1000);
+    valve->SetRotation(12);
+    std::string json = doc.ToJsonText(false);
+    // The item's angle and scale, which follow each other in its record.
+    json = std::regex_replace(json, std::regex(R"("Angle": *12(\.0)?(,\s*"Scale": *)1000(\.0)?\b)"),
+                              R"("Angle": 12.34567$2 999.9999996)");
+    ASSERT_NE(json.find("12.34567"), std::string::npos);
+    THostLabel first;
+    first.ReadJsonText(json);
+    const auto once = first.ToBinary();
+    THostLabel second;
+    second.ReadBinary(once);
+    EXPECT_EQ(second.ToBinary(), once);
+    EXPECT_EQ(second.ToJsonText(false), first.ToJsonText(false));
+}
+
 TEST(SymbolItem, ReadingKeepsOnlyTheDefinitionsInUseAndTheFirst) {
     THostLabel doc;
     for (const char* name : {"First", "Unused", "Used", "Also unused"}) {

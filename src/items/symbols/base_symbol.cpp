@@ -30,12 +30,15 @@ constexpr std::int64_t kLinkReach = 2000;
 constexpr std::int64_t kMissingHalf = 2500;
 
 // What a file may hold, brought into range the same way from either format.
+// Values read are taken to the decimals the records write: with more, the
+// bounds computed now would differ from those of the next reading, and a
+// drawing would change on every save.
 double ScaleFromFile(double v) {
     if (!std::isfinite(v) || v <= 0) return 1.0;
-    return std::clamp(v, TLVXBaseSymbol::kMinScale, TLVXBaseSymbol::kMaxScale);
+    return std::clamp(Json::RoundToDecimals(v, 6), TLVXBaseSymbol::kMinScale, TLVXBaseSymbol::kMaxScale);
 }
 
-double RotationFromFile(double v) { return std::isfinite(v) ? std::fmod(v, 360.0) : 0.0; }
+double RotationFromFile(double v) { return std::isfinite(v) ? std::fmod(Json::RoundTo3(v), 360.0) : 0.0; }
 
 Types::TKELBase Rounded(Types::TPoint2D p) { return {Utils::Round(p.X), Utils::Round(p.Y)}; }
 
