@@ -125,9 +125,9 @@ std::int32_t TLVXGMLParser::ExtractEPSG(std::string_view text) {
 }
 
 bool TLVXGMLParser::ParseFile(const std::string& fileName, TKELGMLData& aData) {
-    std::string text;
-    if (!Geodata::ReadFileText(fileName, text)) throw EKELConvertError("GML file not found: " + fileName);
-    return ParseText(text, aData);
+    Geodata::TFileText file;
+    if (!file.Open(fileName)) throw EKELConvertError("GML file not found: " + fileName);
+    return ParseText(file.Text(), aData);
 }
 
 bool TLVXGMLParser::ParseText(std::string_view text, TKELGMLData& aData) {

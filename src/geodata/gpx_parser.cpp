@@ -257,9 +257,9 @@ private:
 }  // namespace
 
 bool TLVXGPXParser::ParseFile(const std::string& fileName, TKELGPXData& aData) {
-    std::string text;
-    if (!Geodata::ReadFileText(fileName, text)) throw EKELConvertError("GPX file not found: " + fileName);
-    return ParseText(text, aData);
+    Geodata::TFileText file;
+    if (!file.Open(fileName)) throw EKELConvertError("GPX file not found: " + fileName);
+    return ParseText(file.Text(), aData);
 }
 
 bool TLVXGPXParser::ParseText(std::string_view text, TKELGPXData& aData) {
