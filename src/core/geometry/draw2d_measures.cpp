@@ -102,7 +102,11 @@ double TDraw2D::ArcParam(double startAng, double /*endAng*/, bool aClockWise,
 double TDraw2D::NormalizeAngle(double a) noexcept {
     if (!std::isfinite(a)) return 0.0;
     if (a >= 0.0 && a <= kTwoPi) return a;
-    return a - std::floor(a / kTwoPi) * kTwoPi;
+    // fmod is exact, so the result lies in [0, 2pi] for any angle and a
+    // second normalisation keeps it; a - floor(a / 2pi) * 2pi loses every
+    // digit for huge angles and lands anywhere.
+    const double r = std::fmod(a, kTwoPi);
+    return r < 0.0 ? r + kTwoPi : r;
 }
 
 }  // namespace Kel::Utils

@@ -139,4 +139,16 @@ TEST(Draw2DMeasures, NormalizeAngleKeepsTwoPiAndNeverReturnsNaN) {
     for (const auto& c : cases) EXPECT_NEAR(TDraw2D::NormalizeAngle(c.in), c.expected, 1e-9) << c.in;
 }
 
+TEST(Draw2DMeasures, NormalizedAnglesStayInRangeAndNormalizeToThemselves) {
+    // Angles read from a file may be anything: the result must be in range
+    // and stable, or a drawing changes on every save.
+    for (const double a : {-1.4e231, 1e300, -1e300, -1e-300, -0.0, -1e-17, 1e17, -7.5, 123456789.123,
+                           2 * kPi + 1e-15, std::nextafter(0.0, -1.0)}) {
+        const double once = TDraw2D::NormalizeAngle(a);
+        EXPECT_GE(once, 0.0) << a;
+        EXPECT_LE(once, 2 * kPi) << a;
+        EXPECT_EQ(TDraw2D::NormalizeAngle(once), once) << a;
+    }
+}
+
 }  // namespace
