@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <numeric>
 
 #include "core/geometry/draw2d.h"
 #include "core/numbers.h"
@@ -57,17 +58,13 @@ TLVXBaseArc::TLVXBaseArc(Base::TLVXBaseLabel* owner, Base::TLVXLayer* layer, con
 
 // ----------------------------------------------------------------- geometry
 
-std::int64_t TLVXBaseArc::BaseCenterX() const {
-    const auto a = GetPoint(1), b = GetPoint(2);
-    return a.bX + (b.bX - a.bX) / 2;
-}
+// std::midpoint rounds towards its first argument as a + (b - a) / 2 does,
+// without overflowing for corners read from a file far apart.
+std::int64_t TLVXBaseArc::BaseCenterX() const { return std::midpoint(GetPoint(1).bX, GetPoint(2).bX); }
 
-std::int64_t TLVXBaseArc::BaseCenterY() const {
-    const auto a = GetPoint(1), b = GetPoint(2);
-    return a.bY + (b.bY - a.bY) / 2;
-}
+std::int64_t TLVXBaseArc::BaseCenterY() const { return std::midpoint(GetPoint(1).bY, GetPoint(2).bY); }
 
-std::int64_t TLVXBaseArc::BaseRadio() const { return (GetPoint(2).bX - GetPoint(1).bX) / 2; }
+std::int64_t TLVXBaseArc::BaseRadio() const { return BaseCenterX() - GetPoint(1).bX; }
 
 void TLVXBaseArc::SetCircle(std::int64_t cx, std::int64_t cy, std::int64_t r) {
     fBaseX = cx;
