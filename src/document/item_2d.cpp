@@ -1,6 +1,7 @@
 #include "document/base_item.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "core/rounding.h"
 #include "core/units.h"
@@ -40,8 +41,21 @@ void TLVX2DItem::SetFilled(bool value) {
     fFill = value;
 }
 
-std::int64_t TLVX2DItem::BaseWidth() const { return std::llabs(GetPoint(2).bX - GetPoint(1).bX); }
-std::int64_t TLVX2DItem::BaseHeight() const { return std::llabs(GetPoint(2).bY - GetPoint(1).bY); }
+namespace {
+
+// |b - a|, saturated: corners read from a file may lie anywhere in 64 bits.
+std::int64_t Span(std::int64_t a, std::int64_t b) {
+    __extension__ using Wide = __int128;
+    const Wide d = Wide{b} - a;
+    const Wide m = d < 0 ? -d : d;
+    return m > std::numeric_limits<std::int64_t>::max() ? std::numeric_limits<std::int64_t>::max()
+                                                        : static_cast<std::int64_t>(m);
+}
+
+}  // namespace
+
+std::int64_t TLVX2DItem::BaseWidth() const { return Span(GetPoint(1).bX, GetPoint(2).bX); }
+std::int64_t TLVX2DItem::BaseHeight() const { return Span(GetPoint(1).bY, GetPoint(2).bY); }
 
 void TLVX2DItem::SetBaseWidth(std::int64_t w) {
     if (NumPoints() < 2 || w == BaseWidth()) return;
